@@ -1,0 +1,9 @@
+#include "richedit/tconversion.h"
+
+qint64 TConversion::ReadChunk(QIODevice& stream, char* buffer, qint64 size) {
+    return stream.read(buffer, size);
+}
+
+qint64 TConversion::WriteChunk(QIODevice& stream, char* buffer, qint64 size) {
+    return stream.write(buffer, size);
+}

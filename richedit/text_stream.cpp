@@ -1,0 +1,124 @@
+#include "richedit/text_stream.h"
+
+#include "codepage/cp1251.h"
+#include "codepage/line_breaks.h"
+#include "richedit/stream_error.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <vector>
+
+namespace text_stream {
+
+QString ReadPlainText(QIODevice& stream, TConversion& conversion) {
+    QString text;
+    const qint64 expected = stream.isSequential() ? 0 : stream.size() - stream.pos();
+    if (expected > 0) text.reserve(expected);
+
+    std::vector<char> chunk(kChunkSize);
+    QByteArray normalized;
+    LineBreakNormalizer breaks("\n");
+    for (;;) {
+        const qint64 read = conversion.ReadChunk(stream, chunk.data(), kChunkSize);
+        if (read <= 0) break; // end of the stream, or a read error: keep what was read
+        normalized.clear();
+        breaks.Feed(chunk.data(), read, normalized);
+        cp1251::AppendDecoded(text, normalized.constData(), normalized.size());
+    }
+    return text;
+}
+
+void SetDocumentText(QTextDocument& document, const QString& text) {
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false); // also drops the previous text's undo steps
+    document.clear();
+    if (!text.isEmpty()) QTextCursor(&document).insertText(text);
+    document.setUndoRedoEnabled(undo);
+    document.setModified(false);
+}
+
+namespace {
+
+// Collects display-code-page bytes and hands them to the converter a chunk at a time.
+class ChunkWriter {
+public:
+    ChunkWriter(QIODevice& stream, TConversion& conversion)
+        : stream_(stream), conversion_(conversion) {
+        buffer_.reserve(kChunkSize + 4096);
+    }
+    QByteArray& Buffer() { return buffer_; }
+    void FlushIfFull() {
+        if (buffer_.size() >= kChunkSize) Flush();
+    }
+    void Flush() {
+        if (buffer_.isEmpty()) return;
+        const qint64 written = conversion_.WriteChunk(stream_, buffer_.data(), buffer_.size());
+        if (written != buffer_.size()) throw EStreamError("Ошибка при записи файла");
+        buffer_.clear();
+    }
+
+private:
+    QIODevice& stream_;
+    TConversion& conversion_;
+    QByteArray buffer_;
+};
+
+// Appends a paragraph's text; a line break inside it becomes CR LF, an embedded object
+// (a picture of a formatted text) has no plain-text form and is left out.
+void AppendParagraph(QByteArray& out, const QString& text) {
+    const QChar* chars = text.constData();
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c != QChar::LineSeparator && c != QChar::ObjectReplacementCharacter) continue;
+        cp1251::AppendEncoded(out, chars + runStart, i - runStart);
+        if (c == QChar::LineSeparator) out.append("\r\n");
+        runStart = i + 1;
+    }
+    cp1251::AppendEncoded(out, chars + runStart, text.size() - runStart);
+}
+
+} // namespace
+
+void WritePlainText(const QTextDocument& document, QIODevice& stream, TConversion& conversion) {
+    if (!conversion.CanWrite()) throw EStreamError("Ошибка при записи файла");
+    ChunkWriter writer(stream, conversion);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin()) writer.Buffer().append("\r\n");
+        AppendParagraph(writer.Buffer(), block.text());
+        writer.FlushIfFull();
+    }
+    writer.Flush();
+}
+
+void ConvertPlain(QIODevice& in, TConversion& reading, QIODevice& out, TConversion& writing) {
+    if (!writing.CanWrite()) throw EStreamError("Ошибка при записи файла");
+    std::vector<char> chunk(kChunkSize);
+    LineBreakNormalizer breaks("\r\n");
+    ChunkWriter writer(out, writing);
+    for (;;) {
+        const qint64 read = reading.ReadChunk(in, chunk.data(), kChunkSize);
+        if (read <= 0) break;
+        breaks.Feed(chunk.data(), read, writer.Buffer());
+        writer.FlushIfFull();
+    }
+    writer.Flush();
+}
+
+void Load(QTextDocument& document, QIODevice& stream, bool plainText, TConversion& conversion) {
+    if (!plainText) {
+        // RTF is read by the RTF reader once it is part of the control; until then every
+        // RTF load takes the fallback of a stream the reader does not accept: plain text
+        // from where the load began.
+    }
+    SetDocumentText(document, ReadPlainText(stream, conversion));
+}
+
+void Save(const QTextDocument& document, QIODevice& stream, bool plainText,
+          TConversion& conversion) {
+    if (!plainText) throw EStreamError("Запись в формате RTF не поддерживается");
+    WritePlainText(document, stream, conversion);
+}
+
+} // namespace text_stream

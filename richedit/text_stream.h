@@ -1,0 +1,41 @@
+#pragma once
+
+#include "richedit/tconversion.h"
+
+#include <QIODevice>
+#include <QTextDocument>
+
+// Reading and writing a whole document as a byte stream through a converter: the text
+// control's stream load and save, kept apart from the widget so that tools and tests use
+// the very same path.
+namespace text_stream {
+
+// Size of the chunks handed to the converter.
+inline constexpr qint64 kChunkSize = 64 * 1024;
+
+// Reads the stream to its end through the converter as display-code-page text; every line
+// break becomes a paragraph break. A read error ends the text where it happened.
+QString ReadPlainText(QIODevice& stream, TConversion& conversion);
+
+// Replaces the document's text by `text` (paragraphs separated by '\n'); the new text is
+// unmodified and has nothing to undo.
+void SetDocumentText(QTextDocument& document, const QString& text);
+
+// Writes the document's text with CR LF between paragraphs through the converter.
+// Throws EStreamError when the stream does not take every byte.
+void WritePlainText(const QTextDocument& document, QIODevice& stream, TConversion& conversion);
+
+// Re-encodes a plain text from one stream to another exactly as loading it and saving it
+// again would, a chunk at a time in constant memory. Throws EStreamError when the output
+// does not take every byte.
+void ConvertPlain(QIODevice& in, TConversion& reading, QIODevice& out, TConversion& writing);
+
+// The control's stream load: RTF when `plainText` is off (falling back to plain text from
+// where the load began), plain text otherwise. Throws EStreamError when nothing could be read.
+void Load(QTextDocument& document, QIODevice& stream, bool plainText, TConversion& conversion);
+
+// The control's stream save. Throws EStreamError on failure.
+void Save(const QTextDocument& document, QIODevice& stream, bool plainText,
+          TConversion& conversion);
+
+} // namespace text_stream

@@ -1,0 +1,416 @@
+#include "richedit/trichedit.h"
+
+#include "richedit/line_map.h"
+#include "richedit/stream_error.h"
+#include "richedit/text_stream.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+namespace {
+
+// Indents and tab stops are kept in points; the document lays out in pixels of 1/96 inch.
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
+double ToPixels(double points) { return points * kPixelsPerPoint; }
+double ToPoints(double pixels) { return std::round(pixels / kPixelsPerPoint * 100.0) / 100.0; }
+
+// The exact point values of a paragraph's indents and a character's set travel with the format.
+enum Property : int {
+    kFirstIndentPt = QTextFormat::UserProperty + 1,
+    kLeftIndentPt,
+    kRightIndentPt,
+    kCharset,
+};
+
+QFont ToQFont(const TFontSpec& spec) {
+    QFont font(spec.Name);
+    font.setPointSize(spec.Size > 0 ? spec.Size : 10);
+    font.setBold(spec.Style & fsBold);
+    font.setItalic(spec.Style & fsItalic);
+    font.setUnderline(spec.Style & fsUnderline);
+    font.setStrikeOut(spec.Style & fsStrikeOut);
+    return font;
+}
+
+int StyleOf(const QTextCharFormat& format) {
+    return (format.fontWeight() >= QFont::Bold ? fsBold : 0) | (format.fontItalic() ? fsItalic : 0) |
+           (format.fontUnderline() ? fsUnderline : 0) | (format.fontStrikeOut() ? fsStrikeOut : 0);
+}
+
+} // namespace
+
+TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
+    setAcceptRichText(false);
+    setLineWrapMode(QTextEdit::NoWrap);
+    ApplyFont();
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int, int) {
+        if (!formatting_) emit Changed();
+    });
+    connect(this, &QTextEdit::cursorPositionChanged, this, &TRichEdit::NoteSelection);
+    connect(this, &QTextEdit::selectionChanged, this, &TRichEdit::NoteSelection);
+}
+
+void TRichEdit::NoteSelection() {
+    const QTextCursor c = textCursor();
+    if (c.anchor() == lastAnchor_ && c.position() == lastPosition_) return;
+    lastAnchor_ = c.anchor();
+    lastPosition_ = c.position();
+    emit SelectionChange();
+}
+
+// ---- Stream load and save ----
+
+std::unique_ptr<TConversion> TRichEdit::MakeConverter() const {
+    return StreamConverter ? StreamConverter() : std::make_unique<TConversion>();
+}
+
+void TRichEdit::LoadFromStream(QIODevice& stream) {
+    const auto converter = MakeConverter();
+    text_stream::Load(*document(), stream, PlainText, *converter);
+    setTextCursor(QTextCursor(document()));
+}
+
+void TRichEdit::SaveToStream(QIODevice& stream) {
+    const auto converter = MakeConverter();
+    text_stream::Save(*document(), stream, PlainText, *converter);
+}
+
+// ---- Text ----
+
+void TRichEdit::Clear() { text_stream::SetDocumentText(*document(), QString()); }
+
+QString TRichEdit::Text() const {
+    QString text = document()->toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+    return text;
+}
+
+QString TRichEdit::Line(int line) const { return LineMap(*document(), WordWrap()).Text(line); }
+
+int TRichEdit::GetTextLen() const { return document()->characterCount() - 1; }
+
+// ---- Selection ----
+
+int TRichEdit::SelStart() const { return textCursor().selectionStart(); }
+
+void TRichEdit::SetSelStart(int start) {
+    QTextCursor c = textCursor();
+    c.setPosition(qBound(0, start, GetTextLen()));
+    setTextCursor(c);
+}
+
+int TRichEdit::SelLength() const {
+    const QTextCursor c = textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void TRichEdit::SetSelLength(int length) {
+    QTextCursor c = textCursor();
+    const int start = c.selectionStart();
+    c.setPosition(start);
+    c.setPosition(qBound(0, start + length, GetTextLen()), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString TRichEdit::SelText() const {
+    QString text = textCursor().selectedText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+    return text;
+}
+
+void TRichEdit::SetSelText(const QString& text) {
+    QTextCursor c = textCursor();
+    c.insertText(text);
+    setTextCursor(c);
+}
+
+void TRichEdit::SelectAll() { selectAll(); }
+
+void TRichEdit::ClearSelection() {
+    QTextCursor c = textCursor();
+    c.removeSelectedText();
+    setTextCursor(c);
+}
+
+// ---- Lines ----
+
+int TRichEdit::LineFromChar(int index) const {
+    return LineMap(*document(), WordWrap()).LineOf(index < 0 ? textCursor().position() : index);
+}
+
+int TRichEdit::LineIndex(int line) const {
+    return LineMap(*document(), WordWrap()).Start(line < 0 ? LineFromChar(-1) : line);
+}
+
+int TRichEdit::LineLength(int line) const { return LineMap(*document(), WordWrap()).Length(line); }
+
+int TRichEdit::LineCount() const { return LineMap(*document(), WordWrap()).Count(); }
+
+QPoint TRichEdit::PosFromChar(int index) const {
+    QTextCursor c(document());
+    c.setPosition(qBound(0, index, GetTextLen()));
+    return cursorRect(c).topLeft();
+}
+
+// ---- Find ----
+
+int TRichEdit::FindText(const QString& text, int start, int length, TSearchTypes options) const {
+    if (text.isEmpty() || start < 0 || start > GetTextLen()) return -1;
+    QTextDocument::FindFlags flags;
+    if (options.MatchCase) flags |= QTextDocument::FindCaseSensitively;
+    if (options.WholeWord) flags |= QTextDocument::FindWholeWords;
+    const QTextCursor found = document()->find(text, start, flags);
+    if (found.isNull()) return -1;
+    const int end = length < 0 ? GetTextLen() : start + length;
+    return found.selectionEnd() <= end ? found.selectionStart() : -1;
+}
+
+// ---- Modified flag, undo, clipboard ----
+
+bool TRichEdit::Modified() const { return document()->isModified(); }
+void TRichEdit::SetModified(bool modified) { document()->setModified(modified); }
+bool TRichEdit::CanUndo() const { return document()->isUndoAvailable(); }
+void TRichEdit::Undo() { undo(); }
+bool TRichEdit::CanPaste() const { return canPaste(); }
+void TRichEdit::CopyToClipboard() { copy(); }
+void TRichEdit::CutToClipboard() { cut(); }
+void TRichEdit::PasteFromClipboard() { paste(); }
+
+// ---- Font and colours ----
+
+void TRichEdit::ApplyFont() {
+    setFont(ToQFont(defAttributes_));
+    document()->setDefaultFont(ToQFont(defAttributes_));
+    QPalette p = palette();
+    p.setColor(QPalette::Text, ColorFromTColor(defAttributes_.Color));
+    setPalette(p);
+}
+
+void TRichEdit::SetFont(const TFontSpec& font) {
+    defAttributes_ = font;
+    ApplyFont();
+}
+
+void TRichEdit::ReapplyDefAttributes() { ApplyFont(); }
+
+TColor TRichEdit::Color() const { return TColorFromColor(palette().color(QPalette::Base)); }
+
+void TRichEdit::SetColor(TColor color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Base, ColorFromTColor(color));
+    setPalette(p);
+}
+
+TFontSpec TRichEdit::SelAttributes() const {
+    QTextCursor c = textCursor();
+    if (c.hasSelection()) c.setPosition(c.selectionStart() + 1);
+    const QTextCharFormat format = c.charFormat();
+    TFontSpec spec = defAttributes_;
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty()) spec.Name = families.first();
+    if (format.fontPointSize() > 0) spec.Size = qRound(format.fontPointSize());
+    if (format.hasProperty(QTextFormat::ForegroundBrush))
+        spec.Color = TColorFromColor(format.foreground().color());
+    if (format.hasProperty(kCharset)) spec.Charset = format.intProperty(kCharset);
+    if (format.hasProperty(QTextFormat::FontWeight) || format.hasProperty(QTextFormat::FontItalic) ||
+        format.hasProperty(QTextFormat::TextUnderlineStyle) ||
+        format.hasProperty(QTextFormat::FontStrikeOut))
+        spec.Style = StyleOf(format);
+    return spec;
+}
+
+void TRichEdit::SetSelAttributes(const TFontSpec& font) {
+    QTextCharFormat format;
+    format.setFontFamilies({font.Name});
+    format.setFontPointSize(font.Size);
+    format.setForeground(ColorFromTColor(font.Color));
+    format.setFontWeight(font.Style & fsBold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(font.Style & fsItalic);
+    format.setFontUnderline(font.Style & fsUnderline);
+    format.setFontStrikeOut(font.Style & fsStrikeOut);
+    format.setProperty(kCharset, font.Charset);
+    mergeCurrentCharFormat(format);
+}
+
+void TRichEdit::SetSelColor(TColor color) {
+    QTextCharFormat format;
+    format.setForeground(ColorFromTColor(color));
+    mergeCurrentCharFormat(format);
+}
+
+// ---- Paragraph ----
+
+QTextBlockFormat TRichEdit::CurrentBlockFormat() const { return textCursor().blockFormat(); }
+
+void TRichEdit::MergeBlockFormat(const QTextBlockFormat& format) {
+    const bool modified = Modified();
+    formatting_ = true;
+    QTextCursor c = textCursor();
+    c.mergeBlockFormat(format);
+    formatting_ = false;
+    SetModified(modified);
+}
+
+TAlignment TRichEdit::Alignment() const {
+    const Qt::Alignment a = CurrentBlockFormat().alignment();
+    if (a & Qt::AlignHCenter) return TAlignment::taCenter;
+    if (a & Qt::AlignRight) return TAlignment::taRightJustify;
+    return TAlignment::taLeftJustify;
+}
+
+void TRichEdit::SetAlignment(TAlignment alignment) {
+    QTextBlockFormat f;
+    switch (alignment) {
+    case TAlignment::taLeftJustify: f.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); break;
+    case TAlignment::taRightJustify: f.setAlignment(Qt::AlignRight | Qt::AlignAbsolute); break;
+    case TAlignment::taCenter: f.setAlignment(Qt::AlignHCenter); break;
+    }
+    MergeBlockFormat(f);
+}
+
+TNumberingStyle TRichEdit::Numbering() const {
+    return textCursor().currentList() ? TNumberingStyle::nsBullet : TNumberingStyle::nsNone;
+}
+
+void TRichEdit::SetNumbering(TNumberingStyle numbering) {
+    const bool modified = Modified();
+    formatting_ = true;
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    const QTextBlock first = document()->findBlock(c.selectionStart());
+    const QTextBlock last = document()->findBlock(c.selectionEnd());
+    if (numbering == TNumberingStyle::nsBullet) {
+        if (!c.currentList() || first.textList() != last.textList()) {
+            QTextListFormat list;
+            list.setStyle(QTextListFormat::ListDisc);
+            c.createList(list);
+        }
+    } else {
+        for (QTextBlock b = first; b.isValid(); b = b.next()) {
+            if (QTextList* list = b.textList()) {
+                list->remove(b);
+                QTextCursor bc(b);
+                QTextBlockFormat f = b.blockFormat();
+                f.setIndent(0);
+                bc.setBlockFormat(f);
+            }
+            if (b == last) break;
+        }
+    }
+    c.endEditBlock();
+    formatting_ = false;
+    SetModified(modified);
+}
+
+double TRichEdit::FirstIndent() const {
+    const QTextBlockFormat f = CurrentBlockFormat();
+    if (f.hasProperty(kFirstIndentPt)) return f.doubleProperty(kFirstIndentPt);
+    return ToPoints(f.leftMargin() + f.textIndent());
+}
+
+double TRichEdit::LeftIndent() const {
+    const QTextBlockFormat f = CurrentBlockFormat();
+    if (f.hasProperty(kLeftIndentPt)) return f.doubleProperty(kLeftIndentPt);
+    return ToPoints(-f.textIndent());
+}
+
+double TRichEdit::RightIndent() const {
+    const QTextBlockFormat f = CurrentBlockFormat();
+    if (f.hasProperty(kRightIndentPt)) return f.doubleProperty(kRightIndentPt);
+    return ToPoints(f.rightMargin());
+}
+
+// The first line starts at `first`; the lines after it at `first + left`.
+void TRichEdit::SetIndents(double first, double left, double right) {
+    QTextBlockFormat f;
+    f.setLeftMargin(ToPixels(first + left));
+    f.setTextIndent(-ToPixels(left));
+    f.setRightMargin(ToPixels(right));
+    f.setProperty(kFirstIndentPt, first);
+    f.setProperty(kLeftIndentPt, left);
+    f.setProperty(kRightIndentPt, right);
+    MergeBlockFormat(f);
+}
+
+void TRichEdit::SetFirstIndent(double points) { SetIndents(points, LeftIndent(), RightIndent()); }
+void TRichEdit::SetLeftIndent(double points) { SetIndents(FirstIndent(), points, RightIndent()); }
+void TRichEdit::SetRightIndent(double points) { SetIndents(FirstIndent(), LeftIndent(), points); }
+
+int TRichEdit::TabCount() const { return int(CurrentBlockFormat().tabPositions().size()); }
+
+double TRichEdit::Tab(int index) const {
+    const QList<QTextOption::Tab> tabs = CurrentBlockFormat().tabPositions();
+    return index >= 0 && index < tabs.size() ? ToPoints(tabs[index].position) : 0.0;
+}
+
+void TRichEdit::SetTabs(const QList<double>& points) {
+    QList<QTextOption::Tab> tabs;
+    for (double p : points.first(qMin<qsizetype>(points.size(), kMaxTabs)))
+        tabs.append(QTextOption::Tab(ToPixels(p), QTextOption::LeftTab));
+    QTextBlockFormat f;
+    f.setTabPositions(tabs);
+    MergeBlockFormat(f);
+}
+
+// ---- Wrapping and display ----
+
+bool TRichEdit::WordWrap() const { return lineWrapMode() != QTextEdit::NoWrap; }
+
+void TRichEdit::SetWordWrap(bool wrap) {
+    setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
+QRect TRichEdit::FormattingRect() const { return viewport()->geometry(); }
+
+void TRichEdit::SetFormattingRect(const QRect& rect) {
+    const QRect all = contentsRect();
+    setViewportMargins(qMax(0, rect.left() - all.left()), qMax(0, rect.top() - all.top()),
+                       qMax(0, all.right() - rect.right()), qMax(0, all.bottom() - rect.bottom()));
+}
+
+void TRichEdit::SetRedraw(bool on) {
+    viewport()->setUpdatesEnabled(on);
+    if (on) viewport()->update();
+}
+
+void TRichEdit::ScrollLines(int lines) {
+    QScrollBar* bar = verticalScrollBar();
+    const auto action = lines > 0 ? QAbstractSlider::SliderSingleStepAdd
+                                  : QAbstractSlider::SliderSingleStepSub;
+    for (int i = 0; i < std::abs(lines); ++i) bar->triggerAction(action);
+}
+
+// ---- Events ----
+
+void TRichEdit::keyPressEvent(QKeyEvent* event) {
+    bool handled = false;
+    emit KeyDown(event, &handled);
+    if (handled) {
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void TRichEdit::keyReleaseEvent(QKeyEvent* event) {
+    emit KeyUp(event);
+    QTextEdit::keyReleaseEvent(event);
+}
+
+void TRichEdit::mousePressEvent(QMouseEvent* event) {
+    emit MouseDown(event);
+    QTextEdit::mousePressEvent(event);
+}
+
+void TRichEdit::wheelEvent(QWheelEvent* event) {
+    const int dy = event->angleDelta().y();
+    if (dy < 0) emit WheelDown();
+    else if (dy > 0) emit WheelUp();
+    QTextEdit::wheelEvent(event);
+}

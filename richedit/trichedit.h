@@ -1,0 +1,141 @@
+#pragma once
+
+#include "richedit/font_spec.h"
+#include "richedit/tconversion.h"
+
+#include <QList>
+#include <QTextEdit>
+
+class QIODevice;
+class QTextBlockFormat;
+
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum class TNumberingStyle { nsNone, nsBullet };
+
+struct TSearchTypes {
+    bool MatchCase = false;
+    bool WholeWord = false;
+};
+
+// The rich text control of the document window: one document in the display code page
+// (held as Unicode), read and written as a byte stream through a converter. Character
+// positions count a paragraph break as one character. Lengths of indents and tab stops
+// are in points.
+class TRichEdit : public QTextEdit {
+    Q_OBJECT
+public:
+    static constexpr int kMaxTabs = 32;
+
+    explicit TRichEdit(QWidget* parent = nullptr);
+
+    // Stream load and save; both throw EStreamError on failure.
+    bool PlainText = true;
+    TConversionFactory StreamConverter;
+    void LoadFromStream(QIODevice& stream);
+    void SaveToStream(QIODevice& stream);
+
+    // Text.
+    void Clear();
+    QString Text() const; // paragraphs separated by '\n'
+    QString Line(int line) const;
+    int GetTextLen() const;
+    qint64 MaxLength() const { return maxLength_; }
+    void SetMaxLength(qint64 length) { maxLength_ = length; }
+
+    // Selection.
+    int SelStart() const;
+    void SetSelStart(int start);
+    int SelLength() const;
+    void SetSelLength(int length);
+    QString SelText() const;
+    void SetSelText(const QString& text); // replaces the selection
+    void SelectAll();
+    void ClearSelection(); // deletes the selected text
+
+    // Lines: display lines when words are wrapped, paragraphs otherwise.
+    int LineFromChar(int index = -1) const; // -1: the caret's line
+    int LineIndex(int line = -1) const;     // start of a line; -1 past the last line
+    int LineLength(int line) const;
+    int LineCount() const;
+    QPoint PosFromChar(int index) const;
+
+    // The first match at or after `start` that ends within `length` characters (-1: to the
+    // end of the text), or -1.
+    int FindText(const QString& text, int start, int length, TSearchTypes options) const;
+
+    bool Modified() const;
+    void SetModified(bool modified);
+
+    bool CanUndo() const;
+    void Undo();
+    bool CanPaste() const;
+    void CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard();
+
+    // The control's font and background colour.
+    TFontSpec Font() const { return defAttributes_; }
+    void SetFont(const TFontSpec& font);
+    TColor Color() const;
+    void SetColor(TColor color);
+    void ReapplyDefAttributes();
+
+    // Attributes of the selection (of the character before the caret when nothing is selected).
+    TFontSpec SelAttributes() const;
+    void SetSelAttributes(const TFontSpec& font);
+    void SetSelColor(TColor color);
+
+    // Paragraph attributes of the selected paragraphs.
+    TAlignment Alignment() const;
+    void SetAlignment(TAlignment alignment);
+    TNumberingStyle Numbering() const;
+    void SetNumbering(TNumberingStyle numbering);
+    double FirstIndent() const;
+    double LeftIndent() const;
+    double RightIndent() const;
+    void SetFirstIndent(double points);
+    void SetLeftIndent(double points);
+    void SetRightIndent(double points);
+    int TabCount() const;
+    double Tab(int index) const;
+    void SetTabs(const QList<double>& points); // at most kMaxTabs are kept
+
+    bool WordWrap() const;
+    void SetWordWrap(bool wrap);
+
+    // Display.
+    QRect FormattingRect() const;
+    void SetFormattingRect(const QRect& rect);
+    void SetRedraw(bool on);
+    void ScrollLines(int lines);
+
+signals:
+    void Changed();
+    void SelectionChange();
+    // A handler sets *handled to keep the key from the control.
+    void KeyDown(QKeyEvent* event, bool* handled);
+    void KeyUp(QKeyEvent* event);
+    void MouseDown(QMouseEvent* event);
+    void WheelDown();
+    void WheelUp();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    std::unique_ptr<TConversion> MakeConverter() const;
+    void ApplyFont();
+    void MergeBlockFormat(const QTextBlockFormat& format);
+    QTextBlockFormat CurrentBlockFormat() const;
+    void SetIndents(double first, double left, double right);
+    void NoteSelection();
+
+    qint64 maxLength_ = 2147483645;
+    TFontSpec defAttributes_;
+    bool formatting_ = false; // a formatting change of ours is no edit of the text
+    int lastAnchor_ = 0;
+    int lastPosition_ = 0;
+};

@@ -1,0 +1,34 @@
+// Test entry shared by every test program: a private home and runtime folder, the offscreen
+// platform, and the application object the tested code needs (QT_GUI_APP picks which one).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#if defined(QUORVANE_TEST_WIDGETS)
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    if (!home.isValid()) return 1;
+    const QByteArray root = home.path().toUtf8();
+    for (const char* dir : {"config", "runtime", "tmp"}) QDir(home.path()).mkpath(dir);
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_RUNTIME_DIR", root + "/runtime");
+    qputenv("TMPDIR", root + "/tmp");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner |
+                                                        QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner);
+
+    TestApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
+
+// The code page of a command-line argument: dos win koi mac iso rtf, or 0…5.
+std::optional<int> ParseCodePageName(const QString& name);
+
+// quorvane-convert [--pdos] --from CP --to CP INPUT OUTPUT ("-": standard input or output).
+// Returns the exit status; messages go to `err`.
+int RunConvertCommand(const QStringList& arguments, std::FILE* in, std::FILE* out, std::FILE* err);
