@@ -11,29 +11,28 @@
 
 namespace text_stream {
 
-QString ReadPlainText(QIODevice& stream, TConversion& conversion) {
-    QString text;
-    const qint64 expected = stream.isSequential() ? 0 : stream.size() - stream.pos();
-    if (expected > 0) text.reserve(expected);
-
+void LoadPlainText(QTextDocument& document, QIODevice& stream, TConversion& conversion) {
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false); // also drops the previous text's undo steps
+    document.clear();
+    // One edit block: the layout and the listeners hear of one change, not of every line.
+    // The text goes in a chunk at a time, so it is never held twice.
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
     std::vector<char> chunk(kChunkSize);
     QByteArray normalized;
+    QString text;
     LineBreakNormalizer breaks("\n");
     for (;;) {
         const qint64 read = conversion.ReadChunk(stream, chunk.data(), kChunkSize);
         if (read <= 0) break; // end of the stream, or a read error: keep what was read
         normalized.clear();
         breaks.Feed(chunk.data(), read, normalized);
+        text.clear();
         cp1251::AppendDecoded(text, normalized.constData(), normalized.size());
+        cursor.insertText(text);
     }
-    return text;
-}
-
-void SetDocumentText(QTextDocument& document, const QString& text) {
-    const bool undo = document.isUndoRedoEnabled();
-    document.setUndoRedoEnabled(false); // also drops the previous text's undo steps
-    document.clear();
-    if (!text.isEmpty()) QTextCursor(&document).insertText(text);
+    cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
     document.setModified(false);
 }
@@ -112,7 +111,7 @@ void Load(QTextDocument& document, QIODevice& stream, bool plainText, TConversio
         // RTF load takes the fallback of a stream the reader does not accept: plain text
         // from where the load began.
     }
-    SetDocumentText(document, ReadPlainText(stream, conversion));
+    LoadPlainText(document, stream, conversion);
 }
 
 void Save(const QTextDocument& document, QIODevice& stream, bool plainText,

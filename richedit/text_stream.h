@@ -13,13 +13,10 @@ namespace text_stream {
 // Size of the chunks handed to the converter.
 inline constexpr qint64 kChunkSize = 64 * 1024;
 
-// Reads the stream to its end through the converter as display-code-page text; every line
-// break becomes a paragraph break. A read error ends the text where it happened.
-QString ReadPlainText(QIODevice& stream, TConversion& conversion);
-
-// Replaces the document's text by `text` (paragraphs separated by '\n'); the new text is
-// unmodified and has nothing to undo.
-void SetDocumentText(QTextDocument& document, const QString& text);
+// Replaces the document's text by the stream read to its end through the converter as
+// display-code-page text; every line break becomes a paragraph break. A read error ends the
+// text where it happened. The new text is unmodified and has nothing to undo.
+void LoadPlainText(QTextDocument& document, QIODevice& stream, TConversion& conversion);
 
 // Writes the document's text with CR LF between paragraphs through the converter.
 // Throws EStreamError when the stream does not take every byte.

@@ -5,6 +5,7 @@
 #include "richedit/text_stream.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -47,11 +48,15 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::NoWrap);
     ApplyFont();
+    WatchDocument();
+    connect(this, &QTextEdit::cursorPositionChanged, this, &TRichEdit::NoteSelection);
+    connect(this, &QTextEdit::selectionChanged, this, &TRichEdit::NoteSelection);
+}
+
+void TRichEdit::WatchDocument() {
     connect(document(), &QTextDocument::contentsChange, this, [this](int, int, int) {
         if (!formatting_) emit Changed();
     });
-    connect(this, &QTextEdit::cursorPositionChanged, this, &TRichEdit::NoteSelection);
-    connect(this, &QTextEdit::selectionChanged, this, &TRichEdit::NoteSelection);
 }
 
 void TRichEdit::NoteSelection() {
@@ -68,10 +73,24 @@ std::unique_ptr<TConversion> TRichEdit::MakeConverter() const {
     return StreamConverter ? StreamConverter() : std::make_unique<TConversion>();
 }
 
+// The new text is built in a document of its own and then shown: a document that the view
+// watches would be laid out again for every growth of its width while it fills.
 void TRichEdit::LoadFromStream(QIODevice& stream) {
     const auto converter = MakeConverter();
-    text_stream::Load(*document(), stream, PlainText, *converter);
-    setTextCursor(QTextCursor(document()));
+    auto fresh = std::make_unique<QTextDocument>();
+    fresh->setDefaultFont(document()->defaultFont());
+    fresh->setDefaultTextOption(document()->defaultTextOption());
+    fresh->setDocumentMargin(document()->documentMargin());
+    text_stream::Load(*fresh, stream, PlainText, *converter);
+
+    // The view deletes the document it made itself; an earlier load's is ours to delete.
+    QPointer<QTextDocument> previous = document();
+    fresh->setParent(this);
+    setDocument(fresh.release());
+    if (previous && previous->parent() == this) delete previous;
+    WatchDocument();
+    ApplyFont();
+    emit Changed();
 }
 
 void TRichEdit::SaveToStream(QIODevice& stream) {
@@ -81,7 +100,7 @@ void TRichEdit::SaveToStream(QIODevice& stream) {
 
 // ---- Text ----
 
-void TRichEdit::Clear() { text_stream::SetDocumentText(*document(), QString()); }
+void TRichEdit::Clear() { document()->clear(); }
 
 QString TRichEdit::Text() const {
     QString text = document()->toRawText();

@@ -132,6 +132,7 @@ private:
     QTextBlockFormat CurrentBlockFormat() const;
     void SetIndents(double first, double left, double right);
     void NoteSelection();
+    void WatchDocument();
 
     qint64 maxLength_ = 2147483645;
     TFontSpec defAttributes_;
