@@ -1,6 +1,7 @@
 #include "codepage/tconv.h"
 #include "richedit/stream_error.h"
 #include "richedit/trichedit.h"
+#include "tools/convert_command.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -298,6 +300,48 @@ TEST_F(TRichEditTest, RedrawAndFormattingRectangle) {
     r.adjust(10, 5, -20, 0);
     edit.SetFormattingRect(r);
     EXPECT_EQ(edit.FormattingRect(), r);
+}
+
+} // namespace
+
+namespace {
+
+// The command-line converter and the window give the same bytes for the same file.
+TEST(ConverterAndWindowAgree, SameBytesForEveryPairOfPlainCodePages) {
+    QTemporaryDir dir;
+    QByteArray file;
+    for (int b = 0; b < 256; ++b) file.append(char(b));
+    file += "\r\nline\rnext\nlast\r\n\r";
+    const QString in = dir.filePath("in"), out = dir.filePath("out");
+    QFile f(in);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(file);
+    f.close();
+
+    for (bool pdos : {false, true}) {
+        for (int from = 0; from < 5; ++from) {
+            for (int to = 0; to < 5; ++to) {
+                QStringList args{"--from", QString::number(from), "--to", QString::number(to), in, out};
+                if (pdos) args.prepend("--pdos");
+                ASSERT_EQ(RunConvertCommand(args, stdin, stdout, stderr), 0);
+                QFile converted(out);
+                ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
+
+                TConvState state{TRusCode(from), pdos};
+                TRichEdit edit;
+                edit.StreamConverter = TConv::Factory(state);
+                QFile source(in);
+                ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+                edit.LoadFromStream(source);
+                state.CurrentCode = TRusCode(to);
+                QByteArray saved;
+                QBuffer stream(&saved);
+                stream.open(QIODevice::WriteOnly);
+                edit.SaveToStream(stream);
+                EXPECT_EQ(converted.readAll(), saved) << from << " → " << to << " pdos " << pdos;
+            }
+        }
+    }
 }
 
 } // namespace
