@@ -1,12 +1,15 @@
 // Test entry shared by every test program: a private home and runtime folder, the offscreen
-// platform, and the application object the tested code needs (QT_GUI_APP picks which one).
+// platform, and the application object the tested code needs (the build picks which one).
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#if defined(QUORVANE_TEST_WIDGETS)
+#if defined(QUORVANE_TEST_CORE)
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#elif defined(QUORVANE_TEST_WIDGETS)
 #include <QApplication>
 using TestApplication = QApplication;
 #else

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "settings/reg_tree.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The text form of one root of the store, as the registry editor exports it: a header line,
+// then a [section] per key named by its path from the root, then its values:
+//   "Font"="Courier New"   "Size"=dword:00000009   "MarginLeft"=hex:00,..   @="default"
+// Written in UTF-8. Strings escape \ and " with a backslash, and control characters as
+// \n, \r, \t or \xHH.
+namespace reg_format {
+
+inline constexpr char kHeader[] = "REGEDIT4";
+
+QByteArray Write(const RegKey& root);
+
+struct ParseResult {
+    QStringList problems; // one line each: what could not be read, and where
+    bool Damaged() const { return !problems.isEmpty(); }
+};
+
+// Reads what can be read into `root` (which should be empty); every line that cannot be
+// read is passed over and named among the problems.
+ParseResult Read(const QByteArray& text, RegKey& root);
+
+} // namespace reg_format
