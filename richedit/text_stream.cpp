@@ -2,7 +2,11 @@
 
 #include "codepage/cp1251.h"
 #include "codepage/line_breaks.h"
+#include "richedit/rtf_reader.h"
+#include "richedit/rtf_writer.h"
 #include "richedit/stream_error.h"
+
+#include <QBuffer>
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -106,18 +110,38 @@ void ConvertPlain(QIODevice& in, TConversion& reading, QIODevice& out, TConversi
 }
 
 void Load(QTextDocument& document, QIODevice& stream, bool plainText, TConversion& conversion) {
-    if (!plainText) {
-        // RTF is read by the RTF reader once it is part of the control; until then every
-        // RTF load takes the fallback of a stream the reader does not accept: plain text
-        // from where the load began.
+    if (plainText) {
+        LoadPlainText(document, stream, conversion);
+        return;
     }
-    LoadPlainText(document, stream, conversion);
+    // RTF goes to the reader as it is; what the reader does not take is read again from
+    // where this load began, as plain text.
+    const qint64 start = stream.isSequential() ? -1 : stream.pos();
+    const QByteArray bytes = stream.readAll();
+    if (ReadRtf(document, bytes)) return;
+    if (start >= 0 && stream.seek(start)) {
+        LoadPlainText(document, stream, conversion);
+        return;
+    }
+    QByteArray copy = bytes;
+    QBuffer again(&copy);
+    again.open(QIODevice::ReadOnly);
+    LoadPlainText(document, again, conversion);
 }
 
 void Save(const QTextDocument& document, QIODevice& stream, bool plainText,
           TConversion& conversion) {
-    if (!plainText) throw EStreamError("Запись в формате RTF не поддерживается");
-    WritePlainText(document, stream, conversion);
+    if (plainText) {
+        WritePlainText(document, stream, conversion);
+        return;
+    }
+    if (!conversion.CanWrite()) throw EStreamError("Ошибка при записи файла");
+    ChunkWriter writer(stream, conversion);
+    const QByteArray rtf = WriteRtf(document);
+    for (qsizetype at = 0; at < rtf.size(); at += kChunkSize) {
+        writer.Buffer().append(rtf.mid(at, kChunkSize));
+        writer.Flush();
+    }
 }
 
 } // namespace text_stream

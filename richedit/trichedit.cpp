@@ -1,5 +1,6 @@
 #include "richedit/trichedit.h"
 
+#include "richedit/format_properties.h"
 #include "richedit/line_map.h"
 #include "richedit/stream_error.h"
 #include "richedit/text_stream.h"
@@ -18,14 +19,6 @@ namespace {
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
 double ToPixels(double points) { return points * kPixelsPerPoint; }
 double ToPoints(double pixels) { return std::round(pixels / kPixelsPerPoint * 100.0) / 100.0; }
-
-// The exact point values of a paragraph's indents and a character's set travel with the format.
-enum Property : int {
-    kFirstIndentPt = QTextFormat::UserProperty + 1,
-    kLeftIndentPt,
-    kRightIndentPt,
-    kCharset,
-};
 
 QFont ToQFont(const TFontSpec& spec) {
     QFont font(spec.Name);
