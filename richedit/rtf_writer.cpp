@@ -108,21 +108,6 @@ void RtfWriter::Run(const QTextFragment& fragment, QByteArray& out) {
 void RtfWriter::Paragraph(const QTextBlock& block, QByteArray& out) {
     const QTextBlockFormat f = block.blockFormat();
     out += "\\pard";
-    if (const QTextList* list = block.textList()) {
-        const bool bullet = list->format().style() == QTextListFormat::ListDisc ||
-                            list->format().style() == QTextListFormat::ListCircle ||
-                            list->format().style() == QTextListFormat::ListSquare;
-        if (bullet) {
-            if (symbolFont_ < 0) symbolFont_ = FontIndex({"Symbol", rtf::kSymbolCharset});
-            const QByteArray sym = QByteArray::number(symbolFont_);
-            out += "{\\pntext\\f" + sym + "\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf" + sym +
-                   "\\pnindent0{\\pntxtb\\'B7}}";
-        } else {
-            const QByteArray number = QByteArray::number(list->itemNumber(block) + 1);
-            out += "{\\pntext " + number + ".\\tab}{\\*\\pn\\pnlvlbody\\pnindent0\\pnstart1\\pndec"
-                   "{\\pntxta.}}";
-        }
-    }
     const Qt::Alignment a = f.alignment();
     if (a & Qt::AlignHCenter) out += "\\qc";
     else if (a & Qt::AlignJustify) out += "\\qj";
@@ -139,7 +124,24 @@ void RtfWriter::Paragraph(const QTextBlock& block, QByteArray& out) {
     if (Twips(right) != 0) out += "\\ri" + QByteArray::number(Twips(right));
     for (const QTextOption::Tab& tab : f.tabPositions())
         out += "\\tx" + QByteArray::number(Twips(tab.position / kPixelsPerPoint));
-    out += ' ';
+
+    // Bullets and numbers as WordPad writes them: the marker text for readers that do not
+    // know lists, then the numbering of the paragraph.
+    if (const QTextList* list = block.textList()) {
+        const QTextListFormat::Style style = list->format().style();
+        if (style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+            style == QTextListFormat::ListSquare) {
+            if (symbolFont_ < 0) symbolFont_ = FontIndex({"Symbol", rtf::kSymbolCharset});
+            const QByteArray sym = QByteArray::number(symbolFont_);
+            out += "{\\pntext\\f" + sym + "\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf" + sym +
+                   "\\pnindent0{\\pntxtb\\'B7}}";
+        } else {
+            const QByteArray number = QByteArray::number(list->itemNumber(block) + 1);
+            out += "{\\pntext " + number + ".\\tab}{\\*\\pn\\pnlvlbody\\pnindent0\\pnstart1"
+                   "\\pndec{\\pntxta.}}";
+        }
+    }
+    // Every run begins with a control word, so nothing needs a delimiter here.
     for (auto it = block.begin(); !it.atEnd(); ++it)
         if (it.fragment().isValid()) Run(it.fragment(), out);
     out += "\\par\r\n";

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -55,6 +56,14 @@ QString Parse(const QStringList& args, Arguments& parsed) {
 
 } // namespace
 
+bool NeedsDocument(const QStringList& arguments) {
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i)
+        if ((arguments[i] == "--from" || arguments[i] == "--to") &&
+            ParseCodePageName(arguments[i + 1]) == rcRtf)
+            return true;
+    return false;
+}
+
 std::optional<int> ParseCodePageName(const QString& name) {
     static const char* const kNames[] = {"dos", "win", "koi", "mac", "iso", "rtf"};
     for (int code = 0; code < 6; ++code)
@@ -73,11 +82,6 @@ int RunConvertCommand(const QStringList& arguments, std::FILE* in, std::FILE* ou
         std::fputs(kUsage, err);
         return 2;
     }
-    if (args.from == rcRtf || args.to == rcRtf) {
-        Say(err, "формат RTF этой версией не поддерживается");
-        return 1;
-    }
-
     QFile input;
     const bool inputOpened = args.input == "-"
                                  ? input.open(in, QIODevice::ReadOnly)
@@ -107,7 +111,14 @@ int RunConvertCommand(const QStringList& arguments, std::FILE* in, std::FILE* ou
     TConv reading(from);
     TConv writing(to);
     try {
-        text_stream::ConvertPlain(input, reading, *output, writing);
+        if (args.from == rcRtf || args.to == rcRtf) {
+            // Through a document, exactly as the window loads and saves.
+            QTextDocument document;
+            text_stream::Load(document, input, args.from != rcRtf, reading);
+            text_stream::Save(document, *output, args.to != rcRtf, writing);
+        } else {
+            text_stream::ConvertPlain(input, reading, *output, writing);
+        }
         if (auto* file = dynamic_cast<QSaveFile*>(output.get())) {
             if (!file->commit()) throw EStreamError("Ошибка при записи файла");
         } else if (auto* plain = dynamic_cast<QFile*>(output.get()); plain && !plain->flush()) {

@@ -8,6 +8,10 @@
 // The code page of a command-line argument: dos win koi mac iso rtf, or 0…5.
 std::optional<int> ParseCodePageName(const QString& name);
 
+// Whether the arguments ask for RTF, which goes through a text document (and so needs the
+// application object of a GUI program, on the offscreen platform).
+bool NeedsDocument(const QStringList& arguments);
+
 // quorvane-convert [--pdos] --from CP --to CP INPUT OUTPUT ("-": standard input or output).
 // Returns the exit status; messages go to `err`.
 int RunConvertCommand(const QStringList& arguments, std::FILE* in, std::FILE* out, std::FILE* err);

@@ -86,7 +86,6 @@ TEST_F(ConvertCommandTest, ErrorsSayWhatIsWrongAndLeaveTheOutputAlone) {
         {{"--from", "dos", Path("in"), Path("out")}, 2, "--to"},
         {{"--from", "dos", "--to", "win", Path("in")}, 2, "два файла"},
         {{"--from", "dos", "--to"}, 2, "не указана кодировка"},
-        {{"--from", "rtf", "--to", "win", Path("in"), Path("out")}, 1, "RTF"},
         {{"--from", "win", "--to", "win", Path("in"), Path("no/such/dir/out")}, 1,
          "не удалось создать"},
         {{"--from", "win", "--to", "win", Path("in"), dir.path()}, 1, "не удалось создать"},
@@ -118,6 +117,30 @@ TEST(ConvertCommandProgram, StreamsStandardInputToStandardOutput) {
     ASSERT_TRUE(p.waitForFinished());
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(p.readAllStandardOutput(), QByteArray("\x85\xAB\xAA\xA0\r\n\x8F\xE0\xA8\xA2\xA5\xE2"));
+}
+
+TEST_F(ConvertCommandTest, RtfOnBothSides) {
+    Write("in", "\xCF\xF0\xE8\xE2\xE5\xF2\r\n\xEC\xE8\xF0"); // Привет / мир in 1251
+    ASSERT_EQ(Run({"--from", "win", "--to", "rtf", Path("in"), Path("out.rtf")}), 0);
+    const QByteArray rtf = Read("out.rtf");
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251\\deff0"));
+    EXPECT_TRUE(rtf.contains("\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\par"));
+    ASSERT_EQ(Run({"--from", "rtf", "--to", "koi", Path("out.rtf"), Path("back")}), 0);
+    EXPECT_EQ(Read("back"), QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4\r\n\xCD\xC9\xD2"));
+    // A file that is not RTF reads as plain text of the display code page.
+    ASSERT_EQ(Run({"--from", "rtf", "--to", "dos", Path("in"), Path("plain")}), 0);
+    EXPECT_EQ(Read("plain"), QByteArray("\x8F\xE0\xA8\xA2\xA5\xE2\r\n\xAC\xA8\xE0"));
+}
+
+TEST(ConvertCommandProgram, RtfFromStandardInput) {
+    QProcess p;
+    p.start(QUORVANE_CONVERT_BIN, {"--from", "rtf", "--to", "win", "-", "-"});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\'c0\\b \\'c1\\par x}");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished());
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.readAllStandardOutput(), QByteArray("\xC0\xC1\r\nx"));
 }
 
 TEST(ConvertCommandProgram, UsageErrorGoesToStandardError) {
