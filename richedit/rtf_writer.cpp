@@ -81,8 +81,13 @@ void RtfWriter::Text(const QString& text, int charset, QByteArray& out) const {
             // an embedded object has no RTF form here
         } else if (c >= 0x20 && c < 0x7F) {
             out += char(c);
-        } else if (cyrillic && c >= 0x80 && cp1251::FromUnicode(c) != '?') {
-            out += QByteArray("\\'") + QByteArray::number(cp1251::FromUnicode(c), 16).rightJustified(2, '0');
+        } else if (const unsigned char b = cyrillic && c >= 0x80 ? cp1251::FromUnicode(c) : '?';
+                   b != '?') {
+            // \uN for readers that know Unicode, the byte of the font's code page for the rest.
+            static constexpr char kHex[] = "0123456789abcdef";
+            const char escape[4] = {'\\', '\'', kHex[b >> 4], kHex[b & 15]};
+            out += "\\u" + QByteArray::number(int(c));
+            out.append(escape, 4);
         } else {
             out += "\\u" + QByteArray::number(qint16(c)) + '?';
         }

@@ -220,8 +220,11 @@ void TRichEdit::SetColor(TColor color) {
 }
 
 TFontSpec TRichEdit::SelAttributes() const {
+    // The format of the first selected character; with nothing selected, that of the
+    // character before the caret, or after it at the start of a paragraph.
     QTextCursor c = textCursor();
-    if (c.hasSelection()) c.setPosition(c.selectionStart() + 1);
+    if (c.hasSelection() || (c.atBlockStart() && !c.atBlockEnd()))
+        c.setPosition(c.selectionStart() + 1);
     const QTextCharFormat format = c.charFormat();
     TFontSpec spec = defAttributes_;
     const QStringList families = format.fontFamilies().toStringList();

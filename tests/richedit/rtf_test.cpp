@@ -270,10 +270,10 @@ TEST(RtfWriter, WritesTheWordPadForm) {
     EXPECT_TRUE(rtf.contains("\\fcharset0 Arial;}"));
     EXPECT_TRUE(rtf.contains("\\fcharset2 Symbol;}"));
     EXPECT_TRUE(rtf.contains("{\\colortbl ;\\red255\\green0\\blue0;}"));
-    EXPECT_TRUE(rtf.contains("\\'c7\\'e0\\'e3")) << "Cyrillic in a Cyrillic font as \\'hh";
+    EXPECT_TRUE(rtf.contains("\\u1047\\'c7\\u1072\\'e0")) << "Cyrillic in a Cyrillic font";
     EXPECT_TRUE(rtf.contains("\\u1090?")) << "Cyrillic in a Latin font as \\uN?";
     EXPECT_TRUE(rtf.contains("\\u26085?\\u26412?"));
-    EXPECT_TRUE(rtf.contains("\\{\\'f1\\} \\\\"));
+    EXPECT_TRUE(rtf.contains("\\{\\u1089\\'f1\\} \\\\"));
     EXPECT_TRUE(rtf.contains("{\\pntext\\f2\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf2"));
     EXPECT_TRUE(rtf.contains("\\qc"));
     EXPECT_TRUE(rtf.contains("\\qr"));

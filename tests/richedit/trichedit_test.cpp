@@ -345,3 +345,57 @@ TEST(ConverterAndWindowAgree, SameBytesForEveryPairOfPlainCodePages) {
 }
 
 } // namespace
+
+namespace {
+
+class TRichEditRtfTest : public ::testing::Test {
+protected:
+    TRichEditRtfTest() {
+        edit.StreamConverter = TConv::Factory(state);
+        edit.PlainText = false;
+    }
+    void Load(const QByteArray& bytes) {
+        QByteArray data = bytes;
+        QBuffer stream(&data);
+        stream.open(QIODevice::ReadOnly);
+        edit.LoadFromStream(stream);
+    }
+    QByteArray Save() {
+        QByteArray data;
+        QBuffer stream(&data);
+        stream.open(QIODevice::WriteOnly);
+        edit.SaveToStream(stream);
+        return data;
+    }
+    TConvState state{rcRtf, false};
+    TRichEdit edit;
+};
+
+TEST_F(TRichEditRtfTest, LoadsAndSavesFormattedText) {
+    Load(R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset204 Arial;}}\pard\qc\f0\b \'c0\'e1\par\pard )"
+         R"({\pntext\'B7\tab}{\*\pn\pnlvlblt}\'e2\par})");
+    EXPECT_EQ(edit.Text(), QString::fromUtf16(u"Аб\nв"));
+    EXPECT_EQ(edit.Alignment(), TAlignment::taCenter);
+    EXPECT_EQ(edit.SelAttributes().Style & fsBold, fsBold);
+    EXPECT_FALSE(edit.Modified());
+    edit.SetSelStart(3);
+    EXPECT_EQ(edit.Numbering(), TNumberingStyle::nsBullet);
+
+    const QByteArray rtf = Save();
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251"));
+    TRichEdit again;
+    again.StreamConverter = TConv::Factory(state);
+    again.PlainText = false;
+    QBuffer stream(const_cast<QByteArray*>(&rtf));
+    stream.open(QIODevice::ReadOnly);
+    again.LoadFromStream(stream);
+    EXPECT_EQ(again.Text(), edit.Text());
+    EXPECT_EQ(again.Alignment(), TAlignment::taCenter);
+}
+
+TEST_F(TRichEditRtfTest, TextThatIsNotRtfIsReadAsPlainText) {
+    Load("\xCF\xF0\xE8\xE2\xE5\xF2\r\n{\\rt");
+    EXPECT_EQ(edit.Text(), QString::fromUtf16(u"Привет\n{\\rt"));
+}
+
+} // namespace

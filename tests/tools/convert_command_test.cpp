@@ -124,7 +124,7 @@ TEST_F(ConvertCommandTest, RtfOnBothSides) {
     ASSERT_EQ(Run({"--from", "win", "--to", "rtf", Path("in"), Path("out.rtf")}), 0);
     const QByteArray rtf = Read("out.rtf");
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251\\deff0"));
-    EXPECT_TRUE(rtf.contains("\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\par"));
+    EXPECT_TRUE(rtf.contains("\\u1055\\'cf\\u1088\\'f0"));
     ASSERT_EQ(Run({"--from", "rtf", "--to", "koi", Path("out.rtf"), Path("back")}), 0);
     EXPECT_EQ(Read("back"), QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4\r\n\xCD\xC9\xD2"));
     // A file that is not RTF reads as plain text of the display code page.
