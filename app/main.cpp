@@ -1,11 +1,8 @@
-// Program entry: the Russian Qt dialogs and one text control showing the file named on the
-// command line, read in the MS-DOS code page.
-#include "codepage/tconv.h"
-#include "richedit/stream_error.h"
-#include "richedit/trichedit.h"
+// Program entry: the application in Russian and its one document window.
+#include "view/dialogs.h"
+#include "view/tfmview.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -16,23 +13,8 @@ int main(int argc, char** argv) {
     if (qtRussian.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtRussian);
 
-    TConvState state;
-    TRichEdit editor;
-    editor.StreamConverter = TConv::Factory(state);
-    editor.setWindowTitle("Ввод текста");
-    editor.resize(800, 600);
-
-    QStringList words = QApplication::arguments().mid(1);
-    if (!words.isEmpty()) {
-        QFile file(words.join(' '));
-        if (file.open(QIODevice::ReadOnly)) {
-            try {
-                editor.LoadFromStream(file);
-                editor.setWindowTitle("Файл " + file.fileName());
-            } catch (const EStreamError&) {
-            }
-        }
-    }
-    editor.show();
+    QtDialogs dialogs;
+    TfmView window(dialogs, QApplication::arguments().mid(1));
+    window.show();
     return app.exec();
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "view/dialogs.h"
+
+#include <deque>
+#include <vector>
+
+// Answers the window's questions from a script and keeps what was shown.
+class FakeDialogs : public Dialogs {
+public:
+    struct Shown {
+        QString text;
+        MsgKind kind;
+        MsgButtons buttons;
+    };
+
+    std::vector<Shown> shown;
+    std::deque<MsgButton> answers;                 // for questions; OK when none is left
+    std::deque<std::optional<FileChoice>> files;   // for the open and save dialogs
+    std::vector<FileDialogRequest> fileRequests;
+
+    MsgButton Message(QWidget*, const QString& text, MsgKind kind, MsgButtons buttons) override {
+        shown.push_back({text, kind, buttons});
+        if (answers.empty()) return (buttons & mbOK) ? mbOK : mbCancel;
+        const MsgButton answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::optional<FileChoice> OpenFile(QWidget*, const FileDialogRequest& request) override {
+        return Next(request);
+    }
+    std::optional<FileChoice> SaveFile(QWidget*, const FileDialogRequest& request) override {
+        return Next(request);
+    }
+
+    QStringList Texts() const {
+        QStringList texts;
+        for (const Shown& s : shown) texts << s.text;
+        return texts;
+    }
+
+private:
+    std::optional<FileChoice> Next(const FileDialogRequest& request) {
+        fileRequests.push_back(request);
+        if (files.empty()) return std::nullopt;
+        auto next = files.front();
+        files.pop_front();
+        return next;
+    }
+};

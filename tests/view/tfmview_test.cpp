@@ -1,0 +1,481 @@
+#include "fake_dialogs.h"
+
+#include "richedit/trichedit.h"
+#include "settings/tregistry.h"
+#include "view/tfmview.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+const QString kOptions = "\\Software\\Brenmoor\\Tamsel\\Options";
+
+// Each test has a home of its own: settings, the private temporary folder, files.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        for (const char* var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "PATH"}) saved[var] = qgetenv(var);
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+        QDir(home.path()).mkpath("runtime");
+        QFile::setPermissions(home.filePath("runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", home.filePath("runtime").toUtf8());
+    }
+    void TearDown() override {
+        window.reset();
+        for (auto& [var, value] : saved) qputenv(var.c_str(), value);
+    }
+
+    TfmView& Start(const QStringList& arguments = {}) {
+        window = std::make_unique<TfmView>(dialogs, arguments);
+        window->show();
+        QApplication::processEvents();
+        return *window;
+    }
+    QString Path(const QString& name) const { return home.filePath(name); }
+    QString Put(const QString& name, const QByteArray& bytes) {
+        QFile f(Path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return Path(name);
+    }
+    QByteArray Bytes(const QString& path) const {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    void StoreOptions(const std::map<QString, QVariant>& values) {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kOptions, true));
+        for (const auto& [name, value] : values) {
+            if (value.typeId() == QMetaType::QString) reg.WriteString(name, value.toString());
+            else reg.WriteInteger(name, value.toInt());
+        }
+        reg.CloseKey();
+    }
+    void Open(const QString& path, int filter = 1) {
+        dialogs.files.push_back(FileChoice{path, filter});
+        window->sbOpenClick();
+    }
+    void Type(const QString& text) { window->RichEdit1->SetSelText(text); }
+    QString Text() const { return window->RichEdit1->Text(); }
+    int Checked() const {
+        for (int code = 0; code < 6; ++code)
+            if (window->CodeButton(code)->isChecked()) return code;
+        return -1;
+    }
+
+    QTemporaryDir home;
+    std::map<std::string, QByteArray> saved;
+    FakeDialogs dialogs;
+    std::unique_ptr<TfmView> window;
+};
+
+const QByteArray kPrivetDos("\x8F\xE0\xA8\xA2\xA5\xE2", 6); // Привет in 866
+const QString kPrivet = QString::fromUtf16(u"Привет");
+
+// ---- Start-up ----
+
+TEST_F(WindowTest, WithoutStoredOptionsTheDefaultsApply) {
+    TfmView& w = Start();
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    const TFontSpec font = w.RichEdit1->Font();
+    EXPECT_EQ(font.Name, "Courier New");
+    EXPECT_EQ(font.Size, 9);
+    EXPECT_EQ(font.Color, 0xC0C0C0u);
+    EXPECT_EQ(font.Charset, 204);
+    EXPECT_EQ(font.Style, 0);
+    EXPECT_EQ(w.RichEdit1->Color(), 0xA00000u);
+    EXPECT_EQ(w.CurrentCode, rcDos);
+    EXPECT_TRUE(w.sbDos->isChecked());
+    EXPECT_EQ(w.windowTitle(), "Ввод текста");
+    EXPECT_EQ(w.windowIconText(), "Quorvane");
+    EXPECT_TRUE(w.EventsOn);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(WindowTest, StoredOptionsAreApplied) {
+    StoreOptions({{"Font", "Liberation Mono"}, {"Size", 12}, {"Charset", 204}, {"Color", 0xFFFFFF},
+                  {"FColor", 0x000080}, {"FStyle", "101"}, {"RusCode", 2}, {"Wrap", 1},
+                  {"Window", 1}, {"Top", 40}, {"Left", 50}, {"Width", 600}, {"Height", 300},
+                  {"PDos", 1}, {"AButt", 0}});
+    TfmView& w = Start();
+    EXPECT_FALSE(w.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(w.geometry().size(), QSize(600, 300));
+    EXPECT_EQ(w.RichEdit1->Font().Name, "Liberation Mono");
+    EXPECT_EQ(w.RichEdit1->Font().Size, 12);
+    EXPECT_EQ(w.RichEdit1->Font().Style, fsBold | fsUnderline);
+    EXPECT_EQ(w.RichEdit1->Color(), 0xFFFFFFu);
+    EXPECT_EQ(w.CurrentCode, rcKoi);
+    EXPECT_EQ(Checked(), rcKoi);
+    EXPECT_TRUE(w.RichEdit1->WordWrap());
+    EXPECT_TRUE(w.sbWrap->isChecked());
+    EXPECT_TRUE(w.PDos);
+    EXPECT_FALSE(w.KbdPara);
+    EXPECT_TRUE(w.sbLeft->isHidden());
+}
+
+TEST_F(WindowTest, AMissingValueMakesTheWholeSetDefault) {
+    const std::vector<std::map<QString, QVariant>> cases = {
+        // Size missing although Font was read.
+        {{"Font", "Liberation Mono"}, {"Charset", 204}, {"Color", 1}, {"FColor", 2},
+         {"FStyle", "1"}, {"RusCode", 3}, {"Window", 0}},
+        // Windowed without a height.
+        {{"Font", "Liberation Mono"}, {"Size", 12}, {"Charset", 204}, {"Color", 1},
+         {"FColor", 2}, {"FStyle", "1"}, {"RusCode", 3}, {"Window", 1}, {"Top", 1}, {"Left", 1},
+         {"Width", 500}},
+    };
+    for (const auto& values : cases) {
+        {
+            TRegistry reg;
+            reg.DeleteKey(kOptions);
+        }
+        StoreOptions(values);
+        TfmView& w = Start();
+        EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(w.RichEdit1->Font().Name, "Courier New");
+        EXPECT_EQ(w.RichEdit1->Font().Size, 9);
+        EXPECT_EQ(w.RichEdit1->Color(), 0xA00000u);
+        EXPECT_EQ(w.CurrentCode, rcDos);
+        window.reset();
+    }
+}
+
+TEST_F(WindowTest, FileNamedOnTheCommandLine) {
+    QDir(home.path()).mkpath("My Texts");
+    const QString spaced = Put("My Texts/a b.txt", kPrivetDos);
+    TfmView& w = Start({Path("My"), "Texts/a", "b.txt"}); // a name with blanks needs no quotes
+    EXPECT_EQ(w.CurrentFile, spaced);
+    EXPECT_EQ(Text(), kPrivet);
+    EXPECT_EQ(w.windowTitle(), "Файл " + spaced);
+    EXPECT_EQ(w.windowIconText(), spaced + " - Quorvane");
+    window.reset();
+
+    Start({"\"" + spaced + "\""});
+    EXPECT_EQ(Text(), kPrivet) << "quotes removed";
+}
+
+TEST_F(WindowTest, BareNameIsSearchedAlongPath) {
+    QDir(home.path()).mkpath("bin");
+    const QString found = Put("bin/only-here.txt", kPrivetDos);
+    qputenv("PATH", (home.filePath("nothing") + "::" + home.filePath("bin")).toUtf8());
+    Start({"only-here.txt"});
+    EXPECT_EQ(window->CurrentFile, found);
+    EXPECT_EQ(Text(), kPrivet);
+    window.reset();
+
+    Start({"nowhere-at-all.txt"});
+    EXPECT_EQ(dialogs.Texts(), QStringList({"Не найден файл: "}));
+    EXPECT_EQ(window->windowTitle(), "Ввод текста");
+}
+
+// ---- Code pages ----
+
+TEST_F(WindowTest, SwitchingASavedFileReadsItAgain) {
+    const QString file = Put("koi.txt", "\xF0\xD2\xC9\xD7\xC5\xD4"); // Привет in KOI-8R
+    TfmView& w = Start({file});
+    EXPECT_NE(Text(), kPrivet);
+    w.RichEdit1->SetSelStart(3);
+    w.Encoding(rcKoi);
+    EXPECT_EQ(Text(), kPrivet);
+    EXPECT_EQ(w.RichEdit1->SelStart(), 3);
+    EXPECT_EQ(Checked(), rcKoi);
+    EXPECT_EQ(w.windowTitle(), "Файл " + file);
+    EXPECT_FALSE(w.RichEdit1->Modified());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(WindowTest, SwitchingAModifiedFileAsksFirst) {
+    const QString file = Put("dos.txt", kPrivetDos);
+    TfmView& w = Start({file});
+    Type("edit ");
+    dialogs.answers = {mbCancel};
+    w.CodeButton(rcKoi)->click();
+    EXPECT_EQ(dialogs.Texts(), QStringList({"Текст был изменен. Сохранить изменения ?"}));
+    EXPECT_EQ(w.CurrentCode, rcDos);
+    EXPECT_EQ(Checked(), rcDos) << "the old button is pressed again";
+    EXPECT_TRUE(Text().startsWith("edit "));
+
+    dialogs.answers = {mbNo};
+    w.CodeButton(rcKoi)->click();
+    EXPECT_EQ(w.CurrentCode, rcKoi);
+    EXPECT_FALSE(Text().startsWith("edit ")) << "read again from the file";
+    EXPECT_EQ(Bytes(file), kPrivetDos);
+}
+
+TEST_F(WindowTest, TheCodePageInUseDoesNothing) {
+    const QString file = Put("dos.txt", kPrivetDos);
+    TfmView& w = Start({file});
+    Type("x");
+    w.Encoding(rcDos);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(Text().startsWith("x"));
+}
+
+TEST_F(WindowTest, UnnamedTextGoesThroughItsTemporaryCopy) {
+    TfmView& w = Start();
+    w.Encoding(rcWin);
+    Type(kPrivet + "\n" + QString::fromUtf16(u"ёлка"));
+    const QString pasted = Text();
+    w.Encoding(rcKoi);
+    EXPECT_NE(Text(), pasted);
+    const QString copy = w.TempName;
+    EXPECT_TRUE(copy.endsWith("/quorvane/~tv1.tmp")) << copy.toStdString();
+    w.Encoding(rcDos);
+    w.Encoding(rcWin);
+    EXPECT_EQ(Text(), pasted) << "trying code pages never degrades the text";
+    EXPECT_EQ(w.TempName, copy);
+
+    // An edit in between is written first, in the code page in use.
+    w.RichEdit1->SetSelStart(0);
+    Type("A");
+    EXPECT_TRUE(w.TempStale);
+    w.Encoding(rcKoi);
+    w.Encoding(rcWin);
+    EXPECT_EQ(Text(), "A" + pasted);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(WindowTest, TwoWindowsUseDifferentCopies) {
+    FakeDialogs otherDialogs;
+    TfmView& first = Start();
+    TfmView second(otherDialogs, {});
+    second.show();
+    Type("one");
+    second.RichEdit1->SetSelText("two");
+    first.Encoding(rcKoi);
+    second.Encoding(rcKoi);
+    EXPECT_FALSE(first.TempName.isEmpty());
+    EXPECT_NE(first.TempName, second.TempName);
+    second.RichEdit1->SetModified(false);
+}
+
+TEST_F(WindowTest, AFileDeletedAfterItWasChosen) {
+    const QString kept = Put("kept.txt", kPrivetDos);
+    TfmView& w = Start({kept});
+    Open(Path("gone.txt"));
+    EXPECT_EQ(dialogs.Texts(), QStringList({"Не найден файл: " + Path("gone.txt")}));
+    EXPECT_EQ(w.CurrentFile, kept);
+    EXPECT_EQ(Text(), kPrivet);
+    EXPECT_EQ(w.windowTitle(), "Файл " + kept);
+}
+
+TEST_F(WindowTest, OpeningWithTheRtfFilterReadsRtf) {
+    const QString rtf = Put("doc.rtf", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}");
+    TfmView& w = Start();
+    Open(rtf, 3);
+    EXPECT_EQ(w.CurrentCode, rcRtf);
+    EXPECT_EQ(Checked(), rcRtf);
+    EXPECT_EQ(Text(), kPrivet);
+}
+
+// ---- Saving ----
+
+TEST_F(WindowTest, TheSaveQuestionsFourAnswers) {
+    const QString file = Put("text.txt", kPrivetDos);
+    TfmView& w = Start({file});
+    Type("1");
+    dialogs.answers = {mbCancel};
+    EXPECT_FALSE(w.QuestSave());
+    EXPECT_EQ(dialogs.shown.back().buttons, mbYes | mbNo | mbCancel | mbSaveAs);
+    EXPECT_EQ(dialogs.shown.back().kind, MsgKind::Confirmation);
+
+    dialogs.answers = {mbNo};
+    EXPECT_TRUE(w.QuestSave());
+    EXPECT_EQ(Bytes(file), kPrivetDos);
+
+    dialogs.answers = {mbYes};
+    EXPECT_TRUE(w.QuestSave());
+    EXPECT_EQ(Bytes(file), "1" + kPrivetDos);
+    EXPECT_FALSE(w.RichEdit1->Modified());
+
+    Type("2");
+    dialogs.answers = {mbSaveAs};
+    dialogs.files.push_back(FileChoice{Path("copy"), 2});
+    EXPECT_TRUE(w.QuestSave());
+    EXPECT_EQ(Bytes(Path("copy.txt")), QByteArray("12") + "\xCF\xF0\xE8\xE2\xE5\xF2");
+    EXPECT_EQ(w.CurrentFile, Path("copy.txt"));
+
+    dialogs.shown.clear();
+    EXPECT_TRUE(w.QuestSave());
+    EXPECT_TRUE(dialogs.shown.empty()) << "an unmodified text is never asked about";
+}
+
+TEST_F(WindowTest, SavingAsKoiSwitchesTheWindowToKoi) {
+    TfmView& w = Start();
+    Type(kPrivet);
+    dialogs.files.push_back(FileChoice{Path("out.koi"), rcKoi + 1});
+    EXPECT_TRUE(w.SaveTxt());
+    EXPECT_EQ(dialogs.fileRequests.back().filterIndex, rcDos + 1) << "the dialog starts at the code page in use";
+    EXPECT_EQ(Bytes(Path("out.koi")), QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4"));
+    EXPECT_EQ(w.CurrentCode, rcKoi);
+    EXPECT_EQ(Checked(), rcKoi);
+    EXPECT_EQ(w.windowTitle(), "Файл " + Path("out.koi"));
+    Type("!");
+    EXPECT_TRUE(w.QuickSave());
+    EXPECT_EQ(Bytes(Path("out.koi")), QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4!"));
+}
+
+TEST_F(WindowTest, ANameWithoutExtensionGetsTxt) {
+    TfmView& w = Start();
+    Type("x");
+    dialogs.files.push_back(FileChoice{Path("plain"), rcRtf + 1});
+    EXPECT_TRUE(w.SaveTxt());
+    EXPECT_TRUE(QFile::exists(Path("plain.txt")));
+    EXPECT_TRUE(Bytes(Path("plain.txt")).startsWith("{\\rtf1")) << "under the RTF filter too";
+}
+
+TEST_F(WindowTest, TheOverwriteQuestionsThreeAnswers) {
+    const QString existing = Put("there.txt", "old");
+    TfmView& w = Start();
+    Type("new");
+    const struct {
+        MsgButton answer;
+        bool result;
+        QByteArray onDisk;
+    } cases[] = {{mbCancel, false, "old"}, {mbNo, true, "old"}, {mbYes, true, "new"}};
+    for (const auto& c : cases) {
+        w.RichEdit1->SetModified(true);
+        dialogs.files.push_back(FileChoice{existing, rcWin + 1});
+        dialogs.answers = {c.answer};
+        EXPECT_EQ(w.SaveTxt(), c.result);
+        EXPECT_EQ(dialogs.shown.back().text, "Файл " + existing + " - уже существует. Переписать его ?");
+        EXPECT_EQ(Bytes(existing), c.onDisk);
+    }
+}
+
+TEST_F(WindowTest, AFailedSaveKeepsTheOldFile) {
+    const QString file = Put("keep.txt", "old contents");
+    TfmView& w = Start({file});
+    Type("new ");
+    w.CurrentCode = TRusCode(9); // a code page the settings may hold but nothing can write
+    EXPECT_FALSE(w.QuickSave());
+    EXPECT_EQ(dialogs.Texts().last(), "Ошибка при записи файла");
+    EXPECT_EQ(Bytes(file), "old contents");
+    EXPECT_TRUE(w.RichEdit1->Modified());
+    EXPECT_TRUE(QDir(home.path()).entryList({"keep.txt.*"}, QDir::Files | QDir::Hidden).isEmpty())
+        << "no temporary file is left behind";
+
+    w.CurrentCode = rcWin;
+    w.CurrentFile = "/proc/self/cannot/write/here.txt";
+    EXPECT_FALSE(w.QuickSave());
+    EXPECT_EQ(dialogs.Texts().last(), "Невозможно открыть файл для записи");
+}
+
+TEST_F(WindowTest, ReadOnlyFilesAndLinksKeepWhatTheyAre) {
+    const QString file = Put("ro.txt", "old");
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    QFile::link(file, Path("link.txt"));
+    TfmView& w = Start({Path("link.txt")});
+    w.CurrentCode = rcWin;
+    Type("new ");
+    EXPECT_TRUE(w.QuickSave());
+    EXPECT_EQ(Bytes(file), "new old");
+    EXPECT_EQ(QFile::permissions(file) & (QFileDevice::WriteOwner | QFileDevice::ReadOwner),
+              QFileDevice::ReadOwner);
+    EXPECT_TRUE(QFileInfo(Path("link.txt")).isSymLink());
+}
+
+TEST_F(WindowTest, NewTextKeepsTheCodePage) {
+    const QString file = Put("a.txt", kPrivetDos);
+    TfmView& w = Start({file});
+    w.Encoding(rcIso);
+    w.sbNewClick();
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(w.CurrentFile, "");
+    EXPECT_EQ(w.CurrentCode, rcIso);
+    EXPECT_EQ(w.windowTitle(), "Ввод текста");
+    EXPECT_FALSE(w.sbSave->isEnabled());
+}
+
+// ---- Recent files ----
+
+TEST_F(WindowTest, RecentFilesInOrder) {
+    const QString a = Put("A.txt", "a"), b = Put("B.txt", "b"), c = Put("C.txt", "c");
+    TfmView& w = Start();
+    Open(a);
+    Open(b);
+    Open(c);
+    EXPECT_EQ(w.FileItems[0]->text(), b);
+    EXPECT_EQ(w.FileItems[1]->text(), a);
+    EXPECT_FALSE(w.FileItems[2]->isVisible());
+    EXPECT_TRUE(w.N43->isVisible());
+    w.close();
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Brenmoor\\Tamsel\\Files", false));
+    EXPECT_EQ(reg.ReadString("File1"), c);
+    EXPECT_EQ(reg.ReadString("File2"), b);
+    EXPECT_EQ(reg.ReadString("File3"), a);
+    EXPECT_FALSE(reg.ValueExists("File4"));
+}
+
+TEST_F(WindowTest, ReopeningAnEntryRestoresCodePageAndCaret) {
+    const QString koi = Put("k.txt", "\xF0\xD2\xC9\xD7\xC5\xD4 \xCD\xC9\xD2");
+    const QString other = Put("o.txt", "o");
+    TfmView& w = Start();
+    Open(koi);
+    w.Encoding(rcKoi);
+    w.RichEdit1->SetSelStart(4);
+    Open(other); // records k.txt with KOI-8R at 4
+    ASSERT_EQ(w.FileItems[0]->text(), koi);
+    w.FileClick(1);
+    EXPECT_EQ(w.CurrentFile, koi);
+    EXPECT_EQ(w.CurrentCode, rcKoi);
+    EXPECT_EQ(Checked(), rcKoi);
+    EXPECT_EQ(w.RichEdit1->SelStart(), 4);
+    EXPECT_EQ(Text(), QString::fromUtf16(u"Привет мир"));
+}
+
+TEST_F(WindowTest, SixthFileDropsTheOldestAndCaseCounts) {
+    TfmView& w = Start();
+    QStringList files;
+    for (const char* name : {"1.txt", "2.txt", "3.txt", "4.txt", "5.txt", "6.txt", "7.txt"})
+        files << Put(name, name);
+    for (const QString& f : files) Open(f);
+    w.close();
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Brenmoor\\Tamsel\\Files", false));
+    EXPECT_EQ(reg.ReadString("File1"), files[6]);
+    EXPECT_EQ(reg.ReadString("File5"), files[2]);
+    EXPECT_EQ(reg.GetValueNames().size(), 15);
+}
+
+TEST_F(WindowTest, AWindowWithoutAFileLeavesTheListAlone) {
+    const QString a = Put("A.txt", "a");
+    Start();
+    Open(a);
+    window->close();
+    window.reset();
+    TRegistry before;
+    ASSERT_TRUE(before.OpenKey("\\Software\\Brenmoor\\Tamsel\\Files", false));
+    const QStringList names = before.GetValueNames();
+    before.CloseKey();
+    TfmView& w = Start();
+    w.close();
+    TRegistry after;
+    ASSERT_TRUE(after.OpenKey("\\Software\\Brenmoor\\Tamsel\\Files", false));
+    EXPECT_EQ(after.GetValueNames(), names);
+    EXPECT_EQ(after.ReadString("File1"), a);
+}
+
+TEST_F(WindowTest, ClosingAMaximisedWindowKeepsTheStoredPlacement) {
+    StoreOptions({{"Top", 7}, {"Left", 8}, {"Width", 300}, {"Height", 200}});
+    TfmView& w = Start(); // no complete set: maximised
+    ASSERT_TRUE(w.windowState() & Qt::WindowMaximized);
+    w.close();
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kOptions, false));
+    EXPECT_EQ(reg.ReadInteger("Width"), 300);
+    EXPECT_EQ(reg.ReadInteger("Top"), 7);
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+// Every question, message box and file dialog of the window goes through this seam, so that
+// tests answer them and read what was shown.
+enum class MsgKind { Error, Information, Confirmation, Warning };
+
+enum MsgButton : int {
+    mbYes = 1,
+    mbNo = 2,
+    mbOK = 4,
+    mbCancel = 8,
+    mbSaveAs = 16,
+};
+using MsgButtons = int;
+
+struct FileChoice {
+    QString fileName;
+    int filterIndex = 1; // 1-based, as the filters are listed
+};
+
+struct FileDialogRequest {
+    QString title;
+    QString directory;
+    QString fileName;
+    QStringList filters; // "Все файлы (*.*)" …
+    int filterIndex = 1;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A modal box centred over `over`; returns the button chosen (mbCancel for the close box).
+    virtual MsgButton Message(QWidget* over, const QString& text, MsgKind kind,
+                              MsgButtons buttons) = 0;
+    virtual std::optional<FileChoice> OpenFile(QWidget* parent, const FileDialogRequest& request) = 0;
+    virtual std::optional<FileChoice> SaveFile(QWidget* parent, const FileDialogRequest& request) = 0;
+};
+
+// The real dialogs, in Russian.
+class QtDialogs : public Dialogs {
+public:
+    MsgButton Message(QWidget* over, const QString& text, MsgKind kind,
+                      MsgButtons buttons) override;
+    std::optional<FileChoice> OpenFile(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<FileChoice> SaveFile(QWidget* parent, const FileDialogRequest& request) override;
+};
+
+// The title of a box of that kind: "Ошибка", "Информация", "Подтверждение", "Предупреждение".
+QString MsgTitle(MsgKind kind);

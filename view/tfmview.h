@@ -1,0 +1,126 @@
+#pragma once
+
+#include "codepage/rus_code.h"
+#include "codepage/tconv.h"
+#include "richedit/font_spec.h"
+#include "view/dialogs.h"
+#include "view/recent_files.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QLabel;
+class QMenu;
+class QToolButton;
+class TRichEdit;
+
+// The document window: one per process. Its state and handlers keep the names the program's
+// documentation gives them; the logic that needs no window lives in small classes beside it
+// (recent files, stored options, command line, saving).
+class TfmView : public QMainWindow {
+    Q_OBJECT
+public:
+    TfmView(Dialogs& dialogs, QStringList arguments, QWidget* parent = nullptr);
+    ~TfmView() override;
+
+    // ---- State ----
+    QString CurrentFile;
+    QString PrevFile;
+    TConvState Conv; // CurrentCode and PDos, read by every converter of this window
+    TRusCode& CurrentCode = Conv.CurrentCode;
+    bool& PDos = Conv.PDos;
+    TRusCode PrevCode = rcDos;
+    int PendingCaret = 0;
+    QString TempName;
+    bool TempStale = false;
+    bool SettingsApplied = false;
+    bool EventsOn = false;
+    bool KbdPara = false;
+    TFontSpec DefAttributes; // re-applied after loads
+    RecentFiles Recent;
+
+    // ---- Controls ----
+    TRichEdit* RichEdit1 = nullptr;
+    QToolButton *sbDos, *sbWin, *sbKoi, *sbMac, *sbIso, *sbRtf;
+    QToolButton *sbWrap, *sbNew, *sbOpen, *sbSave, *sbPrint, *sbPreview;
+    QToolButton *sbCut, *sbCopy, *sbPaste, *sbBack, *sbFind, *sbRepl;
+    QToolButton *sbLeft, *sbCenter, *sbRight, *sbBullet, *sbNastr;
+    QLabel *Label1, *Label2;
+    QMenu *N8, *N14, *N20, *N26, *N33, *N45, *meWnd, *N34, *PopupMenu1;
+    QAction *N9, *N10, *meClsW, *N11, *meOpenW, *N19, *N12, *N5, *mPreview, *N13, *N30, *N43;
+    std::array<QAction*, 5> FileItems{}; // File1 … File5
+    QAction *mDos, *mWin, *mKoi, *mMac, *mIso, *mRtf;
+
+    QToolButton* CodeButton(int code) const;
+    QAction* CodeItem(int code) const;
+
+    // ---- Start-up and window (creation, first showing, closing) ----
+    void FormShow();
+    void FormInterface();
+    void AllDefault();
+    void WaitCaption(const QString& text);
+    void FillCaption();
+    void TaskBarName();
+    void ShowRichEdit(bool show);
+    void DelTmpFile();
+    void DownButt();
+    void StrCount();
+    void AllStrCount();
+    void SetRect();
+
+    // ---- Loading and re-encoding ----
+    void sbOpenClick();
+    void LoadNewFile(int caret);
+    void LoadNow();
+    void Encoding(int code);
+    void TempEncoding(int code);
+    void N33Click();
+
+    // ---- Saving, the save question, new texts ----
+    bool QuestSave();
+    bool QuickSave();
+    bool SaveTxt();
+    void NewText();
+    void sbSaveClick();
+    void N12Click();
+    void sbNewClick();
+    void N8Click();
+    void RichEdit1Change();
+
+    // ---- Recent files ----
+    void SaveHist();
+    void LoadHist();
+    void FileClick(int n); // File1Click … File5Click
+
+    const QString& TaskBarTitle() const { return taskBarTitle_; }
+    QString OpenDirectory() const { return openDirectory_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildToolbar(QWidget* panel);
+    void BuildMenus();
+    void ApplyAppearance(const struct Appearance& appearance);
+    void ApplyDefAttributes();
+    bool SaveInto(const QString& path, int code);
+    void Message(const QString& text, MsgKind kind = MsgKind::Error);
+    void SetDirectories(const QString& file);
+    void StorePlacement();
+
+    Dialogs& dialogs_;
+    QStringList arguments_;
+    QString taskBarTitle_;
+    QString openDirectory_;
+    QString saveDirectory_;
+    int openFilterIndex_ = 1;
+    QButtonGroup* codeButtons_ = nullptr;
+    bool shownOnce_ = false;
+};

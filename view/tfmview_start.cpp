@@ -1,0 +1,174 @@
+// Start-up, the stored appearance, captions, closing.
+#include "view/tfmview.h"
+
+#include "codepage/sysbib.h"
+#include "richedit/trichedit.h"
+#include "settings/tregistry.h"
+#include "view/command_line.h"
+#include "view/stored_options.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+const QString kOptionsKey = "\\Software\\Brenmoor\\Tamsel\\Options";
+}
+
+void TfmView::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FormShow();
+    }
+}
+
+void TfmView::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RichEdit1->setFocus();
+}
+
+void TfmView::FormShow() {
+    if (!SettingsApplied) {
+        FormInterface();
+        SettingsApplied = true;
+    }
+    Label1->clear();
+    Label2->clear();
+    RichEdit1->Clear();
+    RichEdit1->SetModified(false);
+    if (arguments_.isEmpty()) {
+        TaskBarName();
+    } else {
+        CurrentFile = FileFromCommandLine(arguments_, QDir::currentPath(),
+                                          qEnvironmentVariable("PATH"));
+        if (!CurrentFile.isEmpty()) SetDirectories(CurrentFile);
+        WaitCaption("Минуточку... загрузка текста");
+        LoadNow();
+        DownButt();
+        ShowRichEdit(true);
+    }
+    EventsOn = true;
+}
+
+void TfmView::ApplyAppearance(const Appearance& a) {
+    TFontSpec font = a.font;
+    if (!a.fontName) font.Name = RichEdit1->Font().Name; // a missing face name changes nothing
+    RichEdit1->SetFont(font);
+    RichEdit1->SetColor(a.background);
+    CurrentCode = TRusCode(a.code);
+    if (a.windowed) {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        setGeometry(a.placement);
+    } else {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    KbdPara = a.kbdPara;
+    PDos = a.pdos;
+    DownButt();
+}
+
+void TfmView::FormInterface() {
+    LoadHist();
+    StoredOptions stored;
+    try {
+        stored = ReadStoredOptions();
+    } catch (const ERegistryException&) {
+        stored.failed = true;
+    }
+    if (!stored.keyExists || stored.failed) {
+        AllDefault();
+    } else {
+        ApplyAppearance(stored.appearance);
+    }
+    // Word wrap and the alignment buttons stay as read, even when the set fell back.
+    if (stored.wrap) {
+        RichEdit1->SetWordWrap(*stored.wrap);
+        sbWrap->setChecked(*stored.wrap);
+    }
+    if (stored.alignButtons) {
+        sbLeft->setVisible(*stored.alignButtons);
+        sbCenter->setVisible(*stored.alignButtons);
+        sbRight->setVisible(*stored.alignButtons);
+    }
+    RichEdit1->SetRightIndent(5);
+    DefAttributes = RichEdit1->Font();
+}
+
+void TfmView::AllDefault() { ApplyAppearance(DefaultAppearance()); }
+
+void TfmView::ApplyDefAttributes() { RichEdit1->SetFont(DefAttributes); }
+
+void TfmView::WaitCaption(const QString& text) {
+    setWindowTitle(text);
+    if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfmView::FillCaption() {
+    setWindowTitle(CurrentFile.isEmpty() ? QString("Ввод текста") : "Файл " + CurrentFile);
+}
+
+void TfmView::TaskBarName() {
+    taskBarTitle_ = CurrentFile.isEmpty() ? QString("Quorvane") : CurrentFile + " - Quorvane";
+    setWindowIconText(taskBarTitle_);
+}
+
+void TfmView::ShowRichEdit(bool show) {
+    if (!show) {
+        RichEdit1->SetRedraw(false);
+        return;
+    }
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    RichEdit1->SetRedraw(true);
+    RichEdit1->setVisible(true);
+    RichEdit1->setFocus();
+    SetRect();
+    StrCount();
+    AllStrCount();
+    RichEdit1->viewport()->update();
+}
+
+void TfmView::DelTmpFile() {
+    if (TempName.isEmpty() || !QFile::exists(TempName)) return;
+    QFile::remove(TempName);
+    TempName.clear();
+    TempStale = false;
+}
+
+void TfmView::SetDirectories(const QString& file) {
+    openDirectory_ = saveDirectory_ = QFileInfo(file).absolutePath();
+}
+
+void TfmView::StorePlacement() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+    TRegistry reg;
+    if (!reg.OpenKey(kOptionsKey, true)) return;
+    const QRect g = geometry();
+    reg.WriteInteger("Top", g.top());
+    reg.WriteInteger("Left", g.left());
+    reg.WriteInteger("Width", g.width());
+    reg.WriteInteger("Height", g.height());
+    reg.CloseKey();
+}
+
+void TfmView::closeEvent(QCloseEvent* event) {
+    if (!QuestSave()) {
+        event->ignore();
+        return;
+    }
+    setAcceptDrops(false);
+    try {
+        SaveHist();
+        StorePlacement();
+    } catch (const ERegistryException& e) {
+        // The window closes all the same; what could not be stored is said once.
+        Message(e.Message());
+    }
+    DelTmpFile();
+    event->accept();
+}
