@@ -1,0 +1,105 @@
+// The document window: start-up to an idle window, opening a 50 MB KOI-8R file from the command
+// line and switching it to Windows-1251, and trying all six code pages on an unnamed 10 MB text.
+//   QT_QPA_PLATFORM=offscreen build/bench/window_bench
+#include "bench/sample_text.h"
+#include "codepage/converters.h"
+#include "richedit/trichedit.h"
+#include "view/tfmview.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// Answers every question with "&Нет" and shows nothing.
+class SilentDialogs : public Dialogs {
+public:
+    MsgButton Message(QWidget*, const QString&, MsgKind, MsgButtons b) override {
+        return (b & mbNo) ? mbNo : mbOK;
+    }
+    std::optional<FileChoice> OpenFile(QWidget*, const FileDialogRequest&) override { return {}; }
+    std::optional<FileChoice> SaveFile(QWidget*, const FileDialogRequest&) override { return {}; }
+};
+
+void Idle() { QApplication::processEvents(); }
+
+void StartUp(benchmark::State& state) {
+    SilentDialogs dialogs;
+    for (auto _ : state) {
+        TfmView window(dialogs, {});
+        window.show();
+        Idle();
+    }
+}
+BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void OpenKoiAndSwitch(benchmark::State& state) {
+    QTemporaryDir dir;
+    QByteArray text = SampleDisplayText(50 << 20);
+    WinToKoi(reinterpret_cast<unsigned char*>(text.data()), text.size());
+    const QString path = dir.filePath("big.koi");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) state.SkipWithError("cannot write the sample");
+    f.write(text);
+    f.close();
+    text.clear();
+    SilentDialogs dialogs;
+    double openMs = 0, switchMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        TfmView window(dialogs, {path});
+        window.CurrentCode = rcKoi; // as if stored
+        window.show();
+        Idle();
+        openMs = timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        window.Encoding(rcWin);
+        window.RichEdit1->viewport()->repaint();
+        Idle();
+        switchMs = timer.nsecsElapsed() / 1e6;
+    }
+    state.counters["open_ms"] = openMs;
+    state.counters["switch_ms"] = switchMs;
+}
+BENCHMARK(OpenKoiAndSwitch)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void SixCodePagesOnUnnamedText(benchmark::State& state) {
+    SilentDialogs dialogs;
+    QByteArray text = SampleDisplayText(10 << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TfmView window(dialogs, {});
+        window.show();
+        Idle();
+        window.Encoding(rcWin);
+        QBuffer buffer(&text);
+        buffer.open(QIODevice::ReadOnly);
+        window.RichEdit1->LoadFromStream(buffer); // the text as if pasted
+        window.RichEdit1->SetModified(true);
+        window.TempStale = true;
+        state.ResumeTiming();
+        for (int code : {rcDos, rcKoi, rcMac, rcIso, rcRtf, rcWin}) window.Encoding(code);
+        Idle();
+    }
+}
+BENCHMARK(SixCodePagesOnUnnamedText)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
