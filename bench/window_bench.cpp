@@ -24,6 +24,8 @@ public:
     }
     std::optional<FileChoice> OpenFile(QWidget*, const FileDialogRequest&) override { return {}; }
     std::optional<FileChoice> SaveFile(QWidget*, const FileDialogRequest&) override { return {}; }
+    std::optional<TColor> ChooseColor(QWidget*, TColor) override { return {}; }
+    std::optional<TFontSpec> ChooseFont(QWidget*, const TFontSpec&) override { return {}; }
 };
 
 void Idle() { QApplication::processEvents(); }

@@ -38,7 +38,7 @@ int StyleOf(const QTextCharFormat& format) {
 } // namespace
 
 TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
-    setAcceptRichText(false);
+    setAcceptRichText(true); // pasting keeps the clipboard's formatting unless the window says otherwise
     setLineWrapMode(QTextEdit::NoWrap);
     ApplyFont();
     WatchDocument();
@@ -253,6 +253,22 @@ void TRichEdit::SetSelAttributes(const TFontSpec& font) {
     mergeCurrentCharFormat(format);
 }
 
+void TRichEdit::SetSelStyle(int style) {
+    QTextCharFormat format;
+    format.setFontWeight(style & fsBold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(style & fsItalic);
+    format.setFontUnderline(style & fsUnderline);
+    format.setFontStrikeOut(style & fsStrikeOut);
+    mergeCurrentCharFormat(format);
+}
+
+void TRichEdit::SetSelSize(int points) {
+    if (points <= 0) return;
+    QTextCharFormat format;
+    format.setFontPointSize(points);
+    mergeCurrentCharFormat(format);
+}
+
 void TRichEdit::SetSelColor(TColor color) {
     QTextCharFormat format;
     format.setForeground(ColorFromTColor(color));
@@ -418,9 +434,10 @@ void TRichEdit::keyReleaseEvent(QKeyEvent* event) {
     QTextEdit::keyReleaseEvent(event);
 }
 
+// The control places the caret first; then the handler sees the press.
 void TRichEdit::mousePressEvent(QMouseEvent* event) {
-    emit MouseDown(event);
     QTextEdit::mousePressEvent(event);
+    emit MouseDown(event);
 }
 
 void TRichEdit::wheelEvent(QWheelEvent* event) {

@@ -84,6 +84,8 @@ public:
     TFontSpec SelAttributes() const;
     void SetSelAttributes(const TFontSpec& font);
     void SetSelColor(TColor color);
+    void SetSelStyle(int style); // only the style
+    void SetSelSize(int points); // only the size
 
     // Paragraph attributes of the selected paragraphs.
     TAlignment Alignment() const;

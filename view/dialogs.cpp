@@ -2,7 +2,9 @@
 
 #include "codepage/sysbib.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -75,4 +77,27 @@ std::optional<FileChoice> QtDialogs::OpenFile(QWidget* parent, const FileDialogR
 
 std::optional<FileChoice> QtDialogs::SaveFile(QWidget* parent, const FileDialogRequest& request) {
     return RunFileDialog(parent, request, QFileDialog::AcceptSave);
+}
+
+std::optional<TColor> QtDialogs::ChooseColor(QWidget* parent, TColor initial) {
+    const QColor chosen = QColorDialog::getColor(ColorFromTColor(initial), parent);
+    if (!chosen.isValid()) return std::nullopt;
+    return TColorFromColor(chosen);
+}
+
+std::optional<TFontSpec> QtDialogs::ChooseFont(QWidget* parent, const TFontSpec& initial) {
+    QFont font(initial.Name, initial.Size > 0 ? initial.Size : 10);
+    font.setBold(initial.Style & fsBold);
+    font.setItalic(initial.Style & fsItalic);
+    font.setUnderline(initial.Style & fsUnderline);
+    font.setStrikeOut(initial.Style & fsStrikeOut);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, parent, "Шрифт");
+    if (!ok) return std::nullopt;
+    TFontSpec spec = initial; // the colour and the character set stay
+    spec.Name = chosen.family();
+    spec.Size = chosen.pointSize() > 0 ? chosen.pointSize() : initial.Size;
+    spec.Style = (chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0) |
+                 (chosen.underline() ? fsUnderline : 0) | (chosen.strikeOut() ? fsStrikeOut : 0);
+    return spec;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "richedit/font_spec.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +43,8 @@ public:
                               MsgButtons buttons) = 0;
     virtual std::optional<FileChoice> OpenFile(QWidget* parent, const FileDialogRequest& request) = 0;
     virtual std::optional<FileChoice> SaveFile(QWidget* parent, const FileDialogRequest& request) = 0;
+    virtual std::optional<TColor> ChooseColor(QWidget* parent, TColor initial) = 0;
+    virtual std::optional<TFontSpec> ChooseFont(QWidget* parent, const TFontSpec& initial) = 0;
 };
 
 // The real dialogs, in Russian.
@@ -50,6 +54,8 @@ public:
                       MsgButtons buttons) override;
     std::optional<FileChoice> OpenFile(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<FileChoice> SaveFile(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<TColor> ChooseColor(QWidget* parent, TColor initial) override;
+    std::optional<TFontSpec> ChooseFont(QWidget* parent, const TFontSpec& initial) override;
 };
 
 // The title of a box of that kind: "Ошибка", "Информация", "Подтверждение", "Предупреждение".

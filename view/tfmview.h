@@ -49,11 +49,28 @@ public:
     QToolButton *sbWrap, *sbNew, *sbOpen, *sbSave, *sbPrint, *sbPreview;
     QToolButton *sbCut, *sbCopy, *sbPaste, *sbBack, *sbFind, *sbRepl;
     QToolButton *sbLeft, *sbCenter, *sbRight, *sbBullet, *sbNastr;
+    QWidget *Bevel8, *Bevel9, *Bevel10;
     QLabel *Label1, *Label2;
     QMenu *N8, *N14, *N20, *N26, *N33, *N45, *meWnd, *N34, *PopupMenu1;
     QAction *N9, *N10, *meClsW, *N11, *meOpenW, *N19, *N12, *N5, *mPreview, *N13, *N30, *N43;
     std::array<QAction*, 5> FileItems{}; // File1 … File5
     QAction *mDos, *mWin, *mKoi, *mMac, *mIso, *mRtf;
+    // Editing (menu "Редактирование" and the context menu).
+    QAction *mBack, *mCut, *mCopy, *mIns, *mInsF, *mCutStr, *N16;
+    QAction *N1, *N2, *N3, *N4, *N7, *mpDelStr;
+    // Search.
+    QAction *N21, *N23, *N22, *N32, *N24, *N25;
+    // Appearance and screens.
+    QAction *N27, *N28, *meColor, *meFont, *N47, *N48, *N49, *N50, *N29, *meDefault, *N44;
+    std::array<QAction*, 5> mmSaved{}; // mmSaved1 … mmSaved5
+    std::array<QAction*, 5> pmSaved{}; // pmSaved1 … pmSaved5
+
+    // ---- Editing state ----
+    int IndentMode = 0; // 0 none, 1 first line (F11), 2 right (F12), 3 tab stops (F2)
+    bool TabCollecting = false;
+    QList<double> TabStops;
+    int MarkedPos = -1;
+    bool DialogsClosed = true;
 
     QToolButton* CodeButton(int code) const;
     QAction* CodeItem(int code) const;
@@ -91,6 +108,56 @@ public:
     void N8Click();
     void RichEdit1Change();
 
+    // ---- Editing commands, navigation, status line ----
+    void RichEdit1KeyDown(QKeyEvent* event, bool* handled);
+    void RichEdit1KeyUp(QKeyEvent* event);
+    void RichEdit1MouseDown(QMouseEvent* event);
+    void RichEdit1SelectionChange();
+    static int PixToInd(int pixels);
+    int GetLine() const;
+    void PosCounts();
+    void PasteText();
+    void CopyText();
+    void CutText();
+    void DeleteLine();
+    void N14Click();
+    void PopupMenu1Popup();
+    void N20Click();
+    // The search commands (Ctrl+F, Ctrl+R, F3, F4).
+    void FindDialogOpen();
+    void ReplaceDialogOpen();
+    void FindNext();
+    void ReplaceNext();
+
+    // ---- Appearance ----
+    void meColorClick();
+    void meFontClick();
+    void SetSelFont(const TFontSpec& font);
+    void sbWrapClick();
+    void HintWrap();
+    void AlignText(int alignment); // 0 left, 1 right, 2 centre
+    void AlignBut();
+    void N45Click();
+    void sbBulletClick();
+    void N50Click();
+    void ShowAlignButtons(bool show);
+
+    // ---- Saved screens ----
+    struct Screen {
+        QString font;
+        QString style;
+        int fcolor = 0;
+        int size = 0;
+        int charset = 0;
+        int color = 0;
+        int window = 0;
+    };
+    std::array<Screen, 6> Screens;
+    void FillParamDefault();
+    void SavedScrRead();
+    void SaveScreen(int n);
+    void ChangeScreen(int index);
+
     // ---- Recent files ----
     void SaveHist();
     void LoadHist();
@@ -104,6 +171,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildToolbar(QWidget* panel);
@@ -114,6 +182,8 @@ private:
     void Message(const QString& text, MsgKind kind = MsgKind::Error);
     void SetDirectories(const QString& file);
     void StorePlacement();
+    void ToggleSelStyle(int bit);
+    void EscapePressed();
 
     Dialogs& dialogs_;
     QStringList arguments_;

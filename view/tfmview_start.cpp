@@ -90,11 +90,8 @@ void TfmView::FormInterface() {
         RichEdit1->SetWordWrap(*stored.wrap);
         sbWrap->setChecked(*stored.wrap);
     }
-    if (stored.alignButtons) {
-        sbLeft->setVisible(*stored.alignButtons);
-        sbCenter->setVisible(*stored.alignButtons);
-        sbRight->setVisible(*stored.alignButtons);
-    }
+    if (stored.reachedHintWrap) HintWrap();
+    if (stored.alignButtons) ShowAlignButtons(*stored.alignButtons);
     RichEdit1->SetRightIndent(5);
     DefAttributes = RichEdit1->Font();
 }
@@ -162,6 +159,7 @@ void TfmView::closeEvent(QCloseEvent* event) {
         return;
     }
     setAcceptDrops(false);
+    DialogsClosed = true;
     try {
         SaveHist();
         StorePlacement();

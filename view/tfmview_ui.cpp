@@ -7,7 +7,10 @@
 #include <QActionGroup>
 #include <QButtonGroup>
 #include <QDir>
-#include <QHBoxLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QToolButton>
@@ -15,7 +18,8 @@
 
 namespace {
 constexpr int kToolbarHeight = 32;
-constexpr int kButtonSize = 25;
+constexpr int kButtonWidth = 24;
+constexpr int kAlignLeft = 468; // where the alignment group begins
 } // namespace
 
 TfmView::TfmView(Dialogs& dialogs, QStringList arguments, QWidget* parent)
@@ -43,9 +47,15 @@ TfmView::TfmView(Dialogs& dialogs, QStringList arguments, QWidget* parent)
     BuildToolbar(panel);
     BuildMenus();
     connect(RichEdit1, &TRichEdit::Changed, this, &TfmView::RichEdit1Change);
-    connect(RichEdit1, &TRichEdit::SelectionChange, this, [this] {
-        if (EventsOn) StrCount();
-    });
+    connect(RichEdit1, &TRichEdit::SelectionChange, this, &TfmView::RichEdit1SelectionChange);
+    connect(RichEdit1, &TRichEdit::KeyDown, this, &TfmView::RichEdit1KeyDown);
+    connect(RichEdit1, &TRichEdit::KeyUp, this, &TfmView::RichEdit1KeyUp);
+    connect(RichEdit1, &TRichEdit::MouseDown, this, &TfmView::RichEdit1MouseDown);
+    connect(RichEdit1, &TRichEdit::WheelDown, this, [this] { RichEdit1->ScrollLines(1); });
+    connect(RichEdit1, &TRichEdit::WheelUp, this, [this] { RichEdit1->ScrollLines(-1); });
+    // The paste button follows what the clipboard holds.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { sbPaste->setEnabled(RichEdit1->CanPaste()); });
     connect(RichEdit1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(RichEdit1->mapToGlobal(at)); });
 
@@ -57,6 +67,9 @@ TfmView::TfmView(Dialogs& dialogs, QStringList arguments, QWidget* parent)
     TempStale = false;
     DownButt();
     PendingCaret = 0;
+    MarkedPos = -1;
+    DialogsClosed = true;
+    FillParamDefault();
     RichEdit1->SetMaxLength(2147483645);
     openDirectory_ = saveDirectory_ = QDir::homePath();
 }
@@ -64,24 +77,32 @@ TfmView::TfmView(Dialogs& dialogs, QStringList arguments, QWidget* parent)
 TfmView::~TfmView() = default;
 
 void TfmView::BuildToolbar(QWidget* panel) {
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(3, 3, 3, 3);
-    row->setSpacing(0);
+    // Buttons stand at fixed places, as the program always had them: 24 pixels each, a
+    // separator of 6 between groups, so that the alignment group begins at 468.
+    int x = 6;
     auto button = [&](QToolButton*& b, const char* name, const QIcon& icon, const QString& hint,
                       bool enabled = true) {
         b = new QToolButton(panel);
         b->setObjectName(name);
         b->setIcon(icon);
-        b->setIconSize(QSize(22, 22));
-        b->setFixedSize(kButtonSize, kButtonSize);
+        b->setIconSize(QSize(20, 20));
+        b->setGeometry(x, 4, kButtonWidth, kButtonWidth);
         b->setAutoRaise(true);
         b->setToolTip(hint);
         b->setEnabled(enabled);
         b->setFocusPolicy(Qt::NoFocus);
-        row->addWidget(b);
+        x += kButtonWidth;
         return b;
     };
-    auto gap = [&] { row->addSpacing(6); };
+    auto bevel = [&](const char* name, int at) {
+        auto* line = new QFrame(panel);
+        line->setObjectName(name);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        line->setGeometry(at, 4, 3, kButtonWidth);
+        return line;
+    };
+    auto gap = [&] { x += 6; };
 
     codeButtons_ = new QButtonGroup(this);
     codeButtons_->setExclusive(true);
@@ -104,7 +125,7 @@ void TfmView::BuildToolbar(QWidget* panel) {
         connect(b, &QToolButton::clicked, this, [this, code] { Encoding(code); });
     }
     gap();
-    button(sbWrap, "sbWrap", MakeToolIcon(ToolIcon::Wrap), "Включить перенос строк ", false)
+    button(sbWrap, "sbWrap", MakeToolIcon(ToolIcon::Wrap), "Включить перенос строк ")
         ->setCheckable(true);
     gap();
     button(sbNew, "sbNew", MakeToolIcon(ToolIcon::New), "Новый пустой документ");
@@ -119,24 +140,28 @@ void TfmView::BuildToolbar(QWidget* panel) {
     button(sbPaste, "sbPaste", MakeToolIcon(ToolIcon::Paste), "Вставить текст", false);
     button(sbBack, "sbBack", MakeToolIcon(ToolIcon::Undo), "Отменить последнее изменение", false);
     gap();
-    button(sbFind, "sbFind", MakeToolIcon(ToolIcon::Find), "Поиск подстроки в тексте", false);
-    button(sbRepl, "sbRepl", MakeToolIcon(ToolIcon::Replace), "Замена подстроки в тексте", false);
+    button(sbFind, "sbFind", MakeToolIcon(ToolIcon::Find), "Поиск подстроки в тексте");
+    button(sbRepl, "sbRepl", MakeToolIcon(ToolIcon::Replace), "Замена подстроки в тексте");
     gap();
     auto* align = new QButtonGroup(this);
+    x = kAlignLeft;
     for (auto [b, name, icon, hint] :
          {std::tuple{&sbLeft, "sbLeft", ToolIcon::AlignLeft, "Выравнивание текста влево"},
           std::tuple{&sbCenter, "sbCenter", ToolIcon::AlignCenter, "Выравнивание текста по центру"},
           std::tuple{&sbRight, "sbRight", ToolIcon::AlignRight, "Выравнивание текста вправо"}}) {
-        button(*b, name, MakeToolIcon(icon), hint, false)->setCheckable(true);
+        button(*b, name, MakeToolIcon(icon), hint)->setCheckable(true);
         align->addButton(*b);
     }
     sbLeft->setChecked(true);
-    button(sbBullet, "sbBullet", MakeToolIcon(ToolIcon::Bullets), "Маркеры абзаца", false)
+    Bevel8 = bevel("Bevel8", 541);
+    x = 545;
+    button(sbBullet, "sbBullet", MakeToolIcon(ToolIcon::Bullets), "Маркеры абзаца")
         ->setCheckable(true);
-    gap();
+    Bevel9 = bevel("Bevel9", 570);
+    x = 574;
     button(sbNastr, "sbNastr", MakeToolIcon(ToolIcon::Settings),
            "Вызвать окно настройки и сохранения параметров программы", false);
-    row->addSpacing(12);
+    Bevel10 = bevel("Bevel10", 599);
 
     QFont bold("MS Sans Serif");
     bold.setPixelSize(13);
@@ -145,25 +170,30 @@ void TfmView::BuildToolbar(QWidget* panel) {
     Label1->setObjectName("Label1");
     Label1->setToolTip("[номер строки, позиция в строке, длина строки]");
     Label1->setFont(bold);
-    Label1->setMinimumWidth(125);
     Label2 = new QLabel(panel);
     Label2->setObjectName("Label2");
     Label2->setToolTip("Всего строк в тексте");
     Label2->setFont(bold);
-    row->addWidget(Label1);
-    row->addSpacing(5);
-    row->addWidget(Label2);
-    row->addStretch(1);
 
     connect(sbNew, &QToolButton::clicked, this, &TfmView::sbNewClick);
     connect(sbOpen, &QToolButton::clicked, this, &TfmView::sbOpenClick);
     connect(sbSave, &QToolButton::clicked, this, &TfmView::sbSaveClick);
     connect(sbBack, &QToolButton::clicked, this, [this] { RichEdit1->Undo(); });
+    connect(sbCut, &QToolButton::clicked, this, &TfmView::CutText);
+    connect(sbCopy, &QToolButton::clicked, this, &TfmView::CopyText);
+    connect(sbPaste, &QToolButton::clicked, this, &TfmView::PasteText);
+    connect(sbFind, &QToolButton::clicked, this, &TfmView::FindDialogOpen);
+    connect(sbRepl, &QToolButton::clicked, this, &TfmView::ReplaceDialogOpen);
+    connect(sbWrap, &QToolButton::clicked, this, &TfmView::sbWrapClick);
+    connect(sbLeft, &QToolButton::clicked, this, [this] { AlignText(0); });
+    connect(sbCenter, &QToolButton::clicked, this, [this] { AlignText(2); });
+    connect(sbRight, &QToolButton::clicked, this, [this] { AlignText(1); });
+    connect(sbBullet, &QToolButton::clicked, this, &TfmView::sbBulletClick);
 }
 
 void TfmView::BuildMenus() {
     QMenuBar* bar = menuBar();
-    auto item = [](QMenu* menu, const QString& caption, bool enabled = false,
+    auto item = [](QMenu* menu, const QString& caption, bool enabled = true,
                    const QKeySequence& keys = {}) {
         QAction* a = menu->addAction(caption);
         a->setShortcut(keys);
@@ -174,22 +204,22 @@ void TfmView::BuildMenus() {
     N8 = bar->addMenu("Файл");
     N9 = item(N8, "Новый", true, QKeySequence("Ctrl+N"));
     N10 = item(N8, "Новое окно", false, QKeySequence("Ctrl+W"));
-    meClsW = item(N8, "Закрыть окно  (Esc)", true);
+    meClsW = item(N8, "Закрыть окно  (Esc)");
     N8->addSeparator();
     N11 = item(N8, "Открыть", true, QKeySequence("Ctrl+O"));
-    meOpenW = item(N8, "Открыть в новом окне...");
+    meOpenW = item(N8, "Открыть в новом окне...", false);
     N19 = item(N8, "Сохранить", true, QKeySequence("Ctrl+S"));
-    N12 = item(N8, "Сохранить как...", true);
+    N12 = item(N8, "Сохранить как...");
     N8->addSeparator();
-    N5 = item(N8, "Параметры страницы");
-    mPreview = item(N8, "Предварительный просмотр");
+    N5 = item(N8, "Параметры страницы", false);
+    mPreview = item(N8, "Предварительный просмотр", false);
     N13 = item(N8, "Печать", false, QKeySequence("Ctrl+P"));
     N8->addSeparator();
-    N30 = item(N8, "Выход");
+    N30 = item(N8, "Выход", false);
     N43 = N8->addSeparator();
     N43->setVisible(false);
     for (int n = 0; n < RecentFiles::kEntries; ++n) {
-        FileItems[size_t(n)] = item(N8, QString(), true);
+        FileItems[size_t(n)] = item(N8, QString());
         FileItems[size_t(n)]->setObjectName(QString("File%1").arg(n + 1));
         FileItems[size_t(n)]->setVisible(false);
         connect(FileItems[size_t(n)], &QAction::triggered, this, [this, n] { FileClick(n + 1); });
@@ -202,34 +232,54 @@ void TfmView::BuildMenus() {
     connect(N12, &QAction::triggered, this, &TfmView::N12Click);
 
     N14 = bar->addMenu("Редактирование");
-    item(N14, "Отмена (Ctrl-Z)");
-    item(N14, "Вырезать (Ctrl-X)");
-    item(N14, "Копировать (Ctrl-C)");
-    item(N14, "Вставить  (Ctrl-V)");
-    item(N14, "Вставить+шрифт");
-    item(N14, "Удалить строку (Ctrl-Y)");
+    mBack = item(N14, "Отмена (Ctrl-Z)");
     N14->addSeparator();
-    item(N14, "Выделить все", false, QKeySequence("Ctrl+A"));
+    mCut = item(N14, "Вырезать (Ctrl-X)");
+    mCopy = item(N14, "Копировать (Ctrl-C)");
+    mIns = item(N14, "Вставить  (Ctrl-V)");
+    mInsF = item(N14, "Вставить+шрифт");
+    N14->addSeparator();
+    mCutStr = item(N14, "Удалить строку (Ctrl-Y)");
+    N16 = item(N14, "Выделить все", true, QKeySequence("Ctrl+A"));
+    connect(N14, &QMenu::aboutToShow, this, &TfmView::N14Click);
+    connect(mBack, &QAction::triggered, this, [this] { RichEdit1->Undo(); });
+    connect(mCut, &QAction::triggered, this, &TfmView::CutText);
+    connect(mCopy, &QAction::triggered, this, &TfmView::CopyText);
+    connect(mIns, &QAction::triggered, this, &TfmView::PasteText);
+    connect(mInsF, &QAction::triggered, this, [this] { RichEdit1->PasteFromClipboard(); });
+    connect(mCutStr, &QAction::triggered, this, &TfmView::DeleteLine);
+    connect(N16, &QAction::triggered, this, [this] { RichEdit1->SelectAll(); });
 
     N20 = bar->addMenu("Поиск");
-    item(N20, "Найти  (Ctrl-F)");
-    item(N20, "Заменить (Ctrl-R)");
-    item(N20, "Найти следующее (F3)");
-    item(N20, "Заменить следующее (F4)");
+    N21 = item(N20, "Найти  (Ctrl-F)");
+    N23 = item(N20, "Заменить (Ctrl-R)");
+    N22 = item(N20, "Найти следующее (F3)");
+    N32 = item(N20, "Заменить следующее (F4)");
     N20->addSeparator();
-    item(N20, "Запомнить строку", false, QKeySequence("Ctrl+L"));
-    item(N20, "Перейти к строке", false, QKeySequence("Ctrl+G"));
+    N24 = item(N20, "Запомнить строку", true, QKeySequence("Ctrl+L"));
+    N25 = item(N20, "Перейти к строке", true, QKeySequence("Ctrl+G"));
+    connect(N20, &QMenu::aboutToShow, this, &TfmView::N20Click);
+    connect(N21, &QAction::triggered, this, &TfmView::FindDialogOpen);
+    connect(N23, &QAction::triggered, this, &TfmView::ReplaceDialogOpen);
+    connect(N22, &QAction::triggered, this, &TfmView::FindNext);
+    connect(N32, &QAction::triggered, this, &TfmView::ReplaceNext);
+    connect(N24, &QAction::triggered, this, [this] { MarkedPos = RichEdit1->SelStart(); });
+    connect(N25, &QAction::triggered, this, [this] {
+        if (MarkedPos < 0) return;
+        RichEdit1->SetSelStart(MarkedPos);
+        RichEdit1->ensureCursorVisible();
+    });
 
     N26 = bar->addMenu("Параметры");
-    item(N26, "Выбор цвета фона");
-    item(N26, "Выбор шрифта (Shift-F10)");
+    N27 = item(N26, "Выбор цвета фона");
+    N28 = item(N26, "Выбор шрифта (Shift-F10)");
     N33 = N26->addMenu("Кодировка");
     auto* codeGroup = new QActionGroup(this);
     codeGroup->setExclusive(true);
     const char* captions[] = {"DOS-866", "WIN-1251", "KOI-8R", "Macintosh", "ISO 8859-5", "RTF"};
     QAction** items[] = {&mDos, &mWin, &mKoi, &mMac, &mIso, &mRtf};
     for (int code = 0; code < 6; ++code) {
-        QAction* a = item(N33, captions[code], true);
+        QAction* a = item(N33, captions[code]);
         a->setCheckable(true);
         codeGroup->addAction(a);
         *items[code] = a;
@@ -240,40 +290,65 @@ void TfmView::BuildMenus() {
     }
     connect(N33, &QMenu::aboutToShow, this, &TfmView::N33Click);
     N45 = N26->addMenu("Параметры абзаца");
-    N45->setEnabled(false);
-    item(N45, "Влево");
-    item(N45, "В центр");
-    item(N45, "Вправо");
+    N47 = item(N45, "Влево");
+    N48 = item(N45, "В центр");
+    N49 = item(N45, "Вправо");
     N45->addSeparator();
-    item(N45, "Маркеры");
-    item(N26, "Сохранить");
+    N50 = item(N45, "Маркеры");
+    for (QAction* a : {N47, N48, N49, N50}) a->setCheckable(true);
+    connect(N45, &QMenu::aboutToShow, this, &TfmView::N45Click);
+    connect(N47, &QAction::triggered, this, [this] { AlignText(0); });
+    connect(N48, &QAction::triggered, this, [this] { AlignText(2); });
+    connect(N49, &QAction::triggered, this, [this] { AlignText(1); });
+    connect(N50, &QAction::triggered, this, &TfmView::N50Click);
+    N29 = item(N26, "Сохранить", false);
     N26->addSeparator();
-    item(N26, "Экран по умолчанию");
-    for (int n = 1; n <= 5; ++n) item(N26, QString("Сохраненный экран %1").arg(n));
+    meDefault = item(N26, "Экран по умолчанию");
+    for (int n = 0; n < 5; ++n) {
+        mmSaved[size_t(n)] = item(N26, QString("Сохраненный экран %1").arg(n + 1), false);
+        connect(mmSaved[size_t(n)], &QAction::triggered, this, [this, n] { ChangeScreen(n + 1); });
+    }
+    connect(N26, &QMenu::aboutToShow, this, &TfmView::SavedScrRead);
+    connect(N27, &QAction::triggered, this, &TfmView::meColorClick);
+    connect(N28, &QAction::triggered, this, &TfmView::meFontClick);
+    connect(meDefault, &QAction::triggered, this, [this] { ChangeScreen(0); });
 
     meWnd = bar->addMenu("Окно");
-    item(meWnd, "Новое окно");
+    item(meWnd, "Новое окно", false);
     meWnd->addSeparator();
 
     N34 = bar->addMenu("Помощь");
-    item(N34, "Содержание");
-    item(N34, "О программе");
-    item(N34, "WWW страница");
-    item(N34, "Письмо автору");
+    item(N34, "Содержание", false);
+    item(N34, "О программе", false);
+    item(N34, "WWW страница", false);
+    item(N34, "Письмо автору", false);
 
     PopupMenu1 = new QMenu(this);
-    item(PopupMenu1, "Выделить все (Ctrl-A)");
-    item(PopupMenu1, "Копировать (Ctrl-C)");
-    item(PopupMenu1, "Вырезать (Ctrl-X)");
-    item(PopupMenu1, "Вставить (Ctrl-V)");
-    item(PopupMenu1, "Вставить+шрифт");
-    item(PopupMenu1, "Удалить строку (Ctrl-Y)");
+    N1 = item(PopupMenu1, "Выделить все (Ctrl-A)");
+    N2 = item(PopupMenu1, "Копировать (Ctrl-C)");
+    N3 = item(PopupMenu1, "Вырезать (Ctrl-X)");
+    N4 = item(PopupMenu1, "Вставить (Ctrl-V)");
+    N7 = item(PopupMenu1, "Вставить+шрифт");
+    mpDelStr = item(PopupMenu1, "Удалить строку (Ctrl-Y)");
     PopupMenu1->addSeparator();
-    item(PopupMenu1, "Выбор цвета фона");
-    item(PopupMenu1, "Выбор шрифта (Shift-F10)");
+    meColor = item(PopupMenu1, "Выбор цвета фона");
+    meFont = item(PopupMenu1, "Выбор шрифта (Shift-F10)");
     PopupMenu1->addSeparator();
-    item(PopupMenu1, "Экран по умолчанию");
-    for (int n = 1; n <= 5; ++n) item(PopupMenu1, QString("Сохраненный экран %1").arg(n));
+    N44 = item(PopupMenu1, "Экран по умолчанию");
+    for (int n = 0; n < 5; ++n) {
+        pmSaved[size_t(n)] = item(PopupMenu1, QString("Сохраненный экран %1").arg(n + 1), false);
+        connect(pmSaved[size_t(n)], &QAction::triggered, this, [this, n] { ChangeScreen(n + 1); });
+    }
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TfmView::PopupMenu1Popup);
+    connect(N1, &QAction::triggered, this, [this] { RichEdit1->SelectAll(); });
+    connect(N2, &QAction::triggered, this, &TfmView::CopyText);
+    connect(N3, &QAction::triggered, this, &TfmView::CutText);
+    connect(N4, &QAction::triggered, this, &TfmView::PasteText);
+    connect(N7, &QAction::triggered, this, [this] { RichEdit1->PasteFromClipboard(); });
+    connect(mpDelStr, &QAction::triggered, this, &TfmView::DeleteLine);
+    connect(meColor, &QAction::triggered, this, &TfmView::meColorClick);
+    connect(meFont, &QAction::triggered, this, &TfmView::meFontClick);
+    connect(N44, &QAction::triggered, this, [this] { ChangeScreen(0); });
 }
 
 QToolButton* TfmView::CodeButton(int code) const {
@@ -297,26 +372,14 @@ void TfmView::N33Click() {
     }
 }
 
-// ---- Status line ----
-
-void TfmView::StrCount() {
-    const int line = RichEdit1->LineFromChar(-1);
-    const int start = RichEdit1->LineIndex(line);
-    Label1->setText(QString("[ %1  %2  %3 ]")
-                        .arg(line + 1)
-                        .arg(RichEdit1->SelStart() - start + 1)
-                        .arg(RichEdit1->LineLength(line)));
-}
-
-void TfmView::AllStrCount() {
-    int lines = RichEdit1->LineCount();
-    if (lines > 0 && RichEdit1->LineLength(lines - 1) == 0) --lines;
-    Label2->setText(QString::number(lines));
-}
-
 void TfmView::SetRect() { RichEdit1->SetFormattingRect(RichEdit1->contentsRect()); }
 
 void TfmView::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     SetRect();
+    if (sbWrap->isChecked()) {
+        StrCount();
+        AllStrCount();
+    }
+    PosCounts();
 }

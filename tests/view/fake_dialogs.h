@@ -18,6 +18,9 @@ public:
     std::deque<MsgButton> answers;                 // for questions; OK when none is left
     std::deque<std::optional<FileChoice>> files;   // for the open and save dialogs
     std::vector<FileDialogRequest> fileRequests;
+    std::deque<std::optional<TColor>> colors;
+    std::deque<std::optional<TFontSpec>> fonts;
+    std::vector<TFontSpec> fontRequests;
 
     MsgButton Message(QWidget*, const QString& text, MsgKind kind, MsgButtons buttons) override {
         shown.push_back({text, kind, buttons});
@@ -31,6 +34,20 @@ public:
     }
     std::optional<FileChoice> SaveFile(QWidget*, const FileDialogRequest& request) override {
         return Next(request);
+    }
+
+    std::optional<TColor> ChooseColor(QWidget*, TColor) override {
+        if (colors.empty()) return std::nullopt;
+        auto next = colors.front();
+        colors.pop_front();
+        return next;
+    }
+    std::optional<TFontSpec> ChooseFont(QWidget*, const TFontSpec& initial) override {
+        fontRequests.push_back(initial);
+        if (fonts.empty()) return std::nullopt;
+        auto next = fonts.front();
+        fonts.pop_front();
+        return next;
     }
 
     QStringList Texts() const {
