@@ -152,8 +152,11 @@ void TRichEdit::ClearSelection() {
 
 // ---- Lines ----
 
+// -1: the caret's line, or the line where the selection begins.
 int TRichEdit::LineFromChar(int index) const {
-    return LineMap(*document(), WordWrap()).LineOf(index < 0 ? textCursor().position() : index);
+    const QTextCursor c = textCursor();
+    const int at = c.hasSelection() ? c.selectionStart() : c.position();
+    return LineMap(*document(), WordWrap()).LineOf(index < 0 ? at : index);
 }
 
 int TRichEdit::LineIndex(int line) const {

@@ -1,0 +1,401 @@
+#include "fake_dialogs.h"
+
+#include "richedit/trichedit.h"
+#include "settings/tregistry.h"
+#include "view/tfmview.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+const QString kScreens = "\\Software\\Brenmoor\\Tamsel\\Screens";
+
+class EditingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        for (const char* var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) saved[var] = qgetenv(var);
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+        qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+        window = std::make_unique<TfmView>(dialogs, QStringList{});
+        window->show();
+        QApplication::processEvents();
+        edit = window->RichEdit1;
+        window->Encoding(rcWin);
+        edit->setFocus();
+    }
+    void TearDown() override {
+        edit->SetModified(false);
+        window.reset();
+        for (auto& [var, value] : saved) qputenv(var.c_str(), value);
+    }
+    void SetText(const QString& text) {
+        edit->SelectAll();
+        edit->SetSelText(text);
+        edit->SetSelStart(0);
+        edit->SetModified(false);
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(edit, key, modifiers);
+    }
+    void ClickAt(int x, int y = 5) {
+        QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    }
+    QString Path(const QString& name) const { return home.filePath(name); }
+
+    QTemporaryDir home;
+    std::map<std::string, QByteArray> saved;
+    FakeDialogs dialogs;
+    std::unique_ptr<TfmView> window;
+    TRichEdit* edit = nullptr;
+};
+
+// ---- Status line ----
+
+TEST_F(EditingTest, StatusLabelsOnAThreeLineAndAnEmptyText) {
+    SetText("first line\nsecond\nthird");
+    window->StrCount();
+    window->AllStrCount();
+    EXPECT_EQ(window->Label1->text(), "[ 1  1  10 ]");
+    EXPECT_EQ(window->Label2->text(), "3");
+    edit->SetSelStart(edit->GetTextLen());
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(window->Label2->text(), "3") << "the empty last line is not counted";
+    EXPECT_EQ(window->Label1->text(), "[ 4  1  0 ]");
+    edit->SetSelStart(13);
+    EXPECT_EQ(window->Label1->text(), "[ 2  3  6 ]");
+    SetText("");
+    window->AllStrCount();
+    EXPECT_EQ(window->Label2->text(), "0");
+}
+
+// ---- Keys ----
+
+TEST_F(EditingTest, ModifierRules) {
+    SetText("word");
+    edit->SelectAll();
+    Key(Qt::Key_F5, Qt::ControlModifier);
+    EXPECT_EQ(edit->SelAttributes().Style & fsBold, fsBold) << "F5 toggles bold with Ctrl held";
+    Key(Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_EQ(edit->SelAttributes().Style & fsBold, 0);
+    Key(Qt::Key_F6);
+    Key(Qt::Key_F7);
+    EXPECT_EQ(edit->SelAttributes().Style, fsItalic | fsUnderline);
+
+    const int size = edit->SelAttributes().Size;
+    Key(Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(edit->SelAttributes().Size, size) << "F8 with Shift does nothing";
+    Key(Qt::Key_F8);
+    EXPECT_EQ(edit->SelAttributes().Size, size + 1);
+    Key(Qt::Key_F9);
+    Key(Qt::Key_F9);
+    EXPECT_EQ(edit->SelAttributes().Size, size - 1);
+
+    Key(Qt::Key_7, Qt::ControlModifier);
+    Key(Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->CurrentCode, rcWin) << "Ctrl+7 and Ctrl+Shift+1 do nothing";
+    Key(Qt::Key_6, Qt::AltModifier);
+    TRegistry reg;
+    EXPECT_FALSE(reg.KeyExists(kScreens)) << "Alt+6 saves nothing";
+    Key(Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(window->CurrentCode, rcKoi);
+    EXPECT_TRUE(window->sbKoi->isChecked());
+}
+
+TEST_F(EditingTest, TabStopsInClickOrderAndANewListOnTheNextHold) {
+    SetText("a\tb\tc");
+    QTest::keyPress(edit, Qt::Key_F2);
+    ClickAt(200);
+    ClickAt(50);
+    ClickAt(120);
+    QTest::keyRelease(edit, Qt::Key_F2);
+    ASSERT_EQ(edit->TabCount(), 3);
+    EXPECT_EQ(edit->Tab(0), TfmView::PixToInd(200));
+    EXPECT_EQ(edit->Tab(1), TfmView::PixToInd(50));
+    EXPECT_EQ(edit->Tab(2), TfmView::PixToInd(120));
+    EXPECT_FALSE(edit->Modified());
+
+    QTest::keyPress(edit, Qt::Key_F2);
+    ClickAt(90);
+    QTest::keyRelease(edit, Qt::Key_F2);
+    ASSERT_EQ(edit->TabCount(), 1);
+    EXPECT_EQ(edit->Tab(0), TfmView::PixToInd(90));
+    ClickAt(10);
+    EXPECT_EQ(edit->TabCount(), 1) << "without F2 a click sets nothing";
+}
+
+TEST_F(EditingTest, FirstLineIndentWithF11) {
+    EXPECT_EQ(TfmView::PixToInd(0), -1);
+    EXPECT_EQ(TfmView::PixToInd(1), 0);
+    EXPECT_EQ(TfmView::PixToInd(100), 59);
+    SetText("a long paragraph");
+    QTest::keyPress(edit, Qt::Key_F11);
+    ClickAt(100);
+    QTest::keyRelease(edit, Qt::Key_F11);
+    EXPECT_EQ(edit->FirstIndent(), 59);
+    EXPECT_EQ(edit->LeftIndent(), -59) << "the following lines at the margin";
+    EXPECT_FALSE(edit->Modified());
+
+    QTest::keyPress(edit, Qt::Key_F12);
+    ClickAt(edit->viewport()->width() - 50);
+    QTest::keyRelease(edit, Qt::Key_F12);
+    EXPECT_EQ(edit->RightIndent(), TfmView::PixToInd(50));
+}
+
+TEST_F(EditingTest, DeleteLine) {
+    SetText("one\ntwo\nthree");
+    edit->SetSelStart(edit->GetTextLen());
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(edit->Text(), "one\ntwo\n") << "the last line up to the end of the text";
+    SetText("one\ntwo\nthree");
+    edit->SetSelStart(1);
+    edit->SetSelLength(3); // ends at the very start of "two"
+    window->DeleteLine();
+    EXPECT_EQ(edit->Text(), "three");
+    EXPECT_TRUE(edit->CanUndo());
+}
+
+TEST_F(EditingTest, CtrlVPastesInTheDocumentFont) {
+    SetText("xy");
+    edit->SetSelStart(1);
+    auto* data = new QMimeData;
+    data->setHtml("<b style=\"font-family:Arial; font-size:20pt\">BIG</b>");
+    data->setText("BIG");
+    QApplication::clipboard()->setMimeData(data);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->Text(), "xBIGy");
+    EXPECT_EQ(edit->SelStart(), 4);
+    edit->SetSelStart(1);
+    edit->SetSelLength(3);
+    EXPECT_EQ(edit->SelAttributes().Name, edit->Font().Name);
+    EXPECT_EQ(edit->SelAttributes().Size, edit->Font().Size);
+    EXPECT_EQ(edit->SelAttributes().Style & fsBold, 0);
+
+    edit->SetSelStart(0);
+    window->mInsF->trigger(); // "Вставить+шрифт" keeps the clipboard's font
+    edit->SetSelStart(0);
+    edit->SetSelLength(3);
+    EXPECT_EQ(edit->SelAttributes().Style & fsBold, fsBold);
+}
+
+TEST_F(EditingTest, EnterAndEscWhileASearchDialogIsOpen) {
+    SetText("text");
+    window->DialogsClosed = false;
+    Key(Qt::Key_Return);
+    EXPECT_EQ(edit->Text(), "text") << "Enter does not reach the text";
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible()) << "Esc does not close the window";
+    window->DialogsClosed = true;
+    Key(Qt::Key_Return);
+    EXPECT_EQ(edit->Text(), "\ntext");
+    edit->SetModified(false);
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(EditingTest, RememberedPosition) {
+    SetText("one two three");
+    edit->SetSelStart(4);
+    window->N24->trigger();
+    edit->SetSelStart(10);
+    window->N25->trigger();
+    EXPECT_EQ(edit->SelStart(), 4);
+    EXPECT_EQ(edit->SelLength(), 0);
+}
+
+// ---- Appearance ----
+
+TEST_F(EditingTest, FontOfTheSelectionAndOfEverything) {
+    SetText("abc def");
+    TFontSpec chosen = edit->Font();
+    chosen.Name = "Liberation Serif";
+    chosen.Size = 16;
+    edit->SetSelStart(4);
+    edit->SetSelLength(3);
+    dialogs.fonts = {chosen};
+    window->meFontClick();
+    EXPECT_EQ(edit->SelAttributes().Name, "Liberation Serif");
+    EXPECT_NE(edit->Font().Name, "Liberation Serif") << "a partial selection keeps the control's font";
+
+    edit->SelectAll();
+    dialogs.fonts = {chosen};
+    window->meFontClick();
+    EXPECT_EQ(edit->Font().Name, "Liberation Serif");
+    EXPECT_EQ(edit->Font().Size, 16);
+
+    dialogs.fonts = {std::nullopt};
+    window->meFontClick(); // cancelled: nothing changes
+    EXPECT_EQ(edit->Font().Size, 16);
+    dialogs.colors = {0x00FF00u};
+    window->meColorClick();
+    EXPECT_EQ(edit->Color(), 0x00FF00u);
+}
+
+TEST_F(EditingTest, WrapOnAnUnnamedText) {
+    SetText("unsaved text");
+    edit->SetSelStart(3);
+    window->sbWrap->click();
+    EXPECT_TRUE(edit->WordWrap());
+    EXPECT_TRUE(window->sbWrap->isChecked());
+    EXPECT_EQ(edit->Text(), "unsaved text");
+    EXPECT_EQ(edit->SelStart(), 3);
+    EXPECT_EQ(window->sbWrap->toolTip(), "Выключить перенос строк");
+    window->sbWrap->click();
+    EXPECT_FALSE(edit->WordWrap());
+}
+
+TEST_F(EditingTest, WrapOnAModifiedNamedText) {
+    QFile f(Path("named.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("on disk");
+    f.close();
+    dialogs.files.push_back(FileChoice{Path("named.txt"), 1});
+    window->sbOpenClick();
+    edit->SetSelStart(0);
+    edit->SetSelText("edited ");
+    dialogs.answers = {mbCancel};
+    window->sbWrap->click();
+    EXPECT_FALSE(edit->WordWrap());
+    EXPECT_FALSE(window->sbWrap->isChecked());
+    EXPECT_EQ(edit->Text(), "edited on disk");
+
+    dialogs.answers = {mbNo};
+    window->sbWrap->click();
+    EXPECT_TRUE(edit->WordWrap());
+    EXPECT_TRUE(window->sbWrap->isChecked());
+    EXPECT_EQ(edit->Text(), "on disk") << "reloaded, the changes dropped";
+}
+
+TEST_F(EditingTest, AlignmentKeepsTheModifiedFlag) {
+    SetText("line");
+    window->sbCenter->click();
+    EXPECT_EQ(edit->Alignment(), TAlignment::taCenter);
+    EXPECT_FALSE(edit->Modified());
+    window->N45Click();
+    EXPECT_TRUE(window->N48->isChecked());
+    EXPECT_FALSE(window->N47->isChecked());
+    window->N49->trigger();
+    EXPECT_EQ(edit->Alignment(), TAlignment::taRightJustify);
+    EXPECT_TRUE(window->sbRight->isChecked());
+    window->sbBullet->click();
+    EXPECT_EQ(edit->Numbering(), TNumberingStyle::nsBullet);
+    window->N45Click();
+    EXPECT_TRUE(window->N50->isChecked());
+}
+
+TEST_F(EditingTest, HiddenAlignmentButtonsMoveTheSettingsButton) {
+    EXPECT_EQ(window->sbLeft->x(), 468);
+    EXPECT_EQ(window->sbCenter->x(), 492);
+    EXPECT_EQ(window->sbRight->x(), 516);
+    EXPECT_EQ(window->sbNastr->x(), 574);
+    window->ShowAlignButtons(false);
+    EXPECT_EQ(window->sbNastr->x(), 468);
+    EXPECT_EQ(window->Bevel10->x(), 493);
+    EXPECT_TRUE(window->sbLeft->isHidden());
+    EXPECT_TRUE(window->sbBullet->isHidden());
+    window->ShowAlignButtons(true);
+    EXPECT_EQ(window->sbNastr->x(), 574);
+    EXPECT_EQ(window->Bevel10->x(), 599);
+}
+
+// ---- Screens ----
+
+TEST_F(EditingTest, NoScreensStored) {
+    window->SavedScrRead();
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_FALSE(window->mmSaved[size_t(n)]->isEnabled());
+        EXPECT_FALSE(window->pmSaved[size_t(n)]->isEnabled());
+    }
+    EXPECT_TRUE(window->meDefault->isEnabled());
+}
+
+TEST_F(EditingTest, AnIncompleteScreenIsNotOffered) {
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kScreens, true));
+        reg.WriteString("Font2", "Arial");
+        reg.WriteString("FStyle2", "100");
+        for (const char* v : {"FColor2", "Size2", "Charset2", "Color2"}) reg.WriteInteger(v, 10);
+    }
+    window->SavedScrRead();
+    EXPECT_FALSE(window->mmSaved[1]->isEnabled());
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kScreens, false));
+        reg.WriteInteger("Window2", 1);
+    }
+    window->SavedScrRead();
+    EXPECT_TRUE(window->mmSaved[1]->isEnabled());
+    EXPECT_TRUE(window->pmSaved[1]->isEnabled());
+}
+
+TEST_F(EditingTest, AltThreeTwiceAsksBeforeReplacing) {
+    Key(Qt::Key_3, Qt::AltModifier);
+    EXPECT_TRUE(dialogs.shown.empty()) << "a fresh store is written without a question";
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kScreens, false));
+    EXPECT_EQ(reg.ReadString("Font3"), "Courier New");
+    EXPECT_EQ(reg.ReadString("FStyle3"), "000");
+    EXPECT_EQ(reg.ReadInteger("Size3"), 9);
+    EXPECT_EQ(reg.ReadInteger("Color3"), 0xA00000);
+    EXPECT_EQ(reg.GetValueNames().size(), 7);
+    reg.CloseKey();
+
+    edit->SetColor(0x123456);
+    dialogs.answers = {mbNo};
+    Key(Qt::Key_3, Qt::AltModifier);
+    EXPECT_EQ(dialogs.Texts(),
+              QStringList({"Здесь есть уже сохраненный ранее экран. Заменить его на текущий ?"}));
+    EXPECT_EQ(dialogs.shown.back().buttons, mbYes | mbNo);
+    TRegistry again;
+    ASSERT_TRUE(again.OpenKey(kScreens, false));
+    EXPECT_EQ(again.ReadInteger("Color3"), 0xA00000);
+    again.CloseKey();
+    dialogs.answers = {mbYes};
+    Key(Qt::Key_3, Qt::AltModifier);
+    TRegistry third;
+    ASSERT_TRUE(third.OpenKey(kScreens, false));
+    EXPECT_EQ(third.ReadInteger("Color3"), 0x123456);
+}
+
+TEST_F(EditingTest, ApplyingScreensWindowedMaximisedAndDefault) {
+    SetText("some text");
+
+    edit->SetSelStart(2);
+    edit->SetModified(true);
+    window->Screens[1] = TfmView::Screen{"Liberation Mono", "110", 0x0000FF, 14, 0, 0xFFFFFF, 1};
+    window->Screens[2] = TfmView::Screen{"Liberation Serif", "001", 0, 11, 204, 0xEEEEEE, 0};
+    window->ChangeScreen(1);
+    EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(edit->Font().Name, "Liberation Mono");
+    EXPECT_EQ(edit->Font().Style, fsBold | fsItalic);
+    EXPECT_EQ(edit->Color(), 0xFFFFFFu);
+    EXPECT_TRUE(edit->Modified()) << "a screen change keeps the flag";
+    EXPECT_EQ(edit->SelStart(), 2);
+    window->ChangeScreen(2);
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    window->ChangeScreen(1);
+    edit->SetModified(false);
+    window->ChangeScreen(0);
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(edit->Font().Name, "Courier New");
+    EXPECT_EQ(edit->Font().Size, 9);
+    EXPECT_EQ(edit->Font().Color, 0xC0C0C0u);
+    EXPECT_EQ(edit->Font().Style, 0);
+    EXPECT_EQ(edit->Color(), 0xA00000u);
+    EXPECT_FALSE(edit->Modified());
+}
+
+} // namespace
