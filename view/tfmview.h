@@ -17,6 +17,7 @@ class QLabel;
 class QMenu;
 class QToolButton;
 class TRichEdit;
+class KeyboardLayouts;
 
 // The document window: one per process. Its state and handlers keep the names the program's
 // documentation gives them; the logic that needs no window lives in small classes beside it
@@ -25,6 +26,8 @@ class TfmView : public QMainWindow {
     Q_OBJECT
 public:
     TfmView(Dialogs& dialogs, QStringList arguments, QWidget* parent = nullptr);
+    // Tests put their own keyboard in place of the session's.
+    void SetKeyboardLayouts(std::unique_ptr<KeyboardLayouts> layouts);
     ~TfmView() override;
 
     // ---- State ----
@@ -186,6 +189,7 @@ private:
     void EscapePressed();
 
     Dialogs& dialogs_;
+    std::unique_ptr<KeyboardLayouts> layouts_;
     QStringList arguments_;
     QString taskBarTitle_;
     QString openDirectory_;

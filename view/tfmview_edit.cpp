@@ -2,6 +2,7 @@
 #include "view/tfmview.h"
 
 #include "richedit/trichedit.h"
+#include "view/keyboard_layout.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -162,6 +163,9 @@ void TfmView::RichEdit1SelectionChange() {
     sbCut->setEnabled(selected);
     sbCopy->setEnabled(selected);
     AlignBut();
+    // With the option on, the keyboard follows the letters the caret moves into; without it
+    // the program never touches the layout.
+    if (KbdPara) layouts_->Select(ScriptAt(RichEdit1->Text(), RichEdit1->SelStart()));
 }
 
 // ---- Status line ----

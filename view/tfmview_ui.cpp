@@ -2,6 +2,7 @@
 #include "view/tfmview.h"
 
 #include "richedit/trichedit.h"
+#include "view/keyboard_layout.h"
 #include "view/toolbar_icons.h"
 
 #include <QActionGroup>
@@ -23,7 +24,8 @@ constexpr int kAlignLeft = 468; // where the alignment group begins
 } // namespace
 
 TfmView::TfmView(Dialogs& dialogs, QStringList arguments, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs), arguments_(std::move(arguments)) {
+    : QMainWindow(parent), dialogs_(dialogs), layouts_(KeyboardLayouts::ForThisSession()),
+      arguments_(std::move(arguments)) {
     setObjectName("TfmView");
     setWindowTitle("Ввод текста");
     resize(757, 444);
@@ -75,6 +77,10 @@ TfmView::TfmView(Dialogs& dialogs, QStringList arguments, QWidget* parent)
 }
 
 TfmView::~TfmView() = default;
+
+void TfmView::SetKeyboardLayouts(std::unique_ptr<KeyboardLayouts> layouts) {
+    layouts_ = std::move(layouts);
+}
 
 void TfmView::BuildToolbar(QWidget* panel) {
     // Buttons stand at fixed places, as the program always had them: 24 pixels each, a

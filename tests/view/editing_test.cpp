@@ -2,6 +2,7 @@
 
 #include "richedit/trichedit.h"
 #include "settings/tregistry.h"
+#include "view/keyboard_layout.h"
 #include "view/tfmview.h"
 
 #include <gtest/gtest.h>
@@ -308,6 +309,40 @@ TEST_F(EditingTest, HiddenAlignmentButtonsMoveTheSettingsButton) {
     window->ShowAlignButtons(true);
     EXPECT_EQ(window->sbNastr->x(), 574);
     EXPECT_EQ(window->Bevel10->x(), 599);
+}
+
+// ---- Keyboard ----
+
+class RecordingLayouts : public KeyboardLayouts {
+public:
+    explicit RecordingLayouts(std::vector<LetterScript>& log) : log_(log) {}
+    void Select(LetterScript script) override { log_.push_back(script); }
+
+private:
+    std::vector<LetterScript>& log_;
+};
+
+TEST(KeyboardScript, LetterBeforeTheCaretThenAfter) {
+    const QString text = QString::fromUtf16(u"ab жз 12");
+    EXPECT_EQ(ScriptAt(text, 0), LetterScript::Latin);
+    EXPECT_EQ(ScriptAt(text, 2), LetterScript::Latin);
+    EXPECT_EQ(ScriptAt(text, 3), LetterScript::Cyrillic);
+    EXPECT_EQ(ScriptAt(text, 5), LetterScript::Cyrillic);
+    EXPECT_EQ(ScriptAt(text, 7), LetterScript::NoLetter);
+    EXPECT_EQ(ScriptAt(QString(), 0), LetterScript::NoLetter);
+}
+
+TEST_F(EditingTest, KeyboardFollowsTheTextOnlyWithTheOption) {
+    std::vector<LetterScript> log;
+    window->SetKeyboardLayouts(std::make_unique<RecordingLayouts>(log));
+    SetText(QString::fromUtf16(u"abc жзи"));
+    edit->SetSelStart(2);
+    edit->SetSelStart(6);
+    EXPECT_TRUE(log.empty()) << "the option is off: the layout is never touched";
+    window->KbdPara = true;
+    edit->SetSelStart(2);
+    edit->SetSelStart(6);
+    EXPECT_EQ(log, (std::vector<LetterScript>{LetterScript::Latin, LetterScript::Cyrillic}));
 }
 
 // ---- Screens ----
