@@ -18,6 +18,7 @@ class QMenu;
 class QToolButton;
 class TRichEdit;
 class KeyboardLayouts;
+class FindDialog;
 
 // The document window: one per process. Its state and handlers keep the names the program's
 // documentation gives them; the logic that needs no window lives in small classes beside it
@@ -126,11 +127,19 @@ public:
     void N14Click();
     void PopupMenu1Popup();
     void N20Click();
-    // The search commands (Ctrl+F, Ctrl+R, F3, F4).
-    void FindDialogOpen();
-    void ReplaceDialogOpen();
-    void FindNext();
-    void ReplaceNext();
+    // ---- Search and replace ----
+    bool LastFindIsReplace = false;
+    FindDialog* SearchDialog(bool replace); // made on first use, kept for the window's life
+    void FindDialogOpen();    // Ctrl+F, sbFind, N21
+    void ReplaceDialogOpen(); // Ctrl+R, sbRepl, N23
+    void FindNext();          // F3, N22
+    void ReplaceNext();       // F4, N32
+    void CloseDialogs();
+    void FindNew();
+    void ReplaceNew();
+    void ReplaceAll();
+    // Replaces every occurrence from the start of the text as one undo step; the count.
+    int ReplaceEverywhere(const QString& what, const QString& with, bool matchCase);
 
     // ---- Appearance ----
     void meColorClick();
@@ -187,9 +196,12 @@ private:
     void StorePlacement();
     void ToggleSelStyle(int bit);
     void EscapePressed();
+    bool SameAsSearched(const QString& selected) const;
 
     Dialogs& dialogs_;
     std::unique_ptr<KeyboardLayouts> layouts_;
+    std::unique_ptr<FindDialog> findDialog_;
+    std::unique_ptr<FindDialog> replaceDialog_;
     QStringList arguments_;
     QString taskBarTitle_;
     QString openDirectory_;

@@ -2,6 +2,7 @@
 #include "view/tfmview.h"
 
 #include "richedit/trichedit.h"
+#include "view/find_dialog.h"
 #include "view/keyboard_layout.h"
 #include "view/toolbar_icons.h"
 
