@@ -1,6 +1,7 @@
 // Find next of a missing word in a 50 MB text; Replace All of a frequent word (100 000
 // occurrences) in a 10 MB text.
 #include "bench/sample_text.h"
+#include "bench/window_bench_support.h"
 #include "codepage/tconv.h"
 #include "richedit/trichedit.h"
 #include "view/find_dialog.h"
@@ -13,19 +14,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-class SilentDialogs : public Dialogs {
-public:
-    int messages = 0;
-    MsgButton Message(QWidget*, const QString&, MsgKind, MsgButtons) override {
-        ++messages;
-        return mbOK;
-    }
-    std::optional<FileChoice> OpenFile(QWidget*, const FileDialogRequest&) override { return {}; }
-    std::optional<FileChoice> SaveFile(QWidget*, const FileDialogRequest&) override { return {}; }
-    std::optional<TColor> ChooseColor(QWidget*, TColor) override { return {}; }
-    std::optional<TFontSpec> ChooseFont(QWidget*, const TFontSpec&) override { return {}; }
-};
 
 void Load(TfmView& window, QByteArray text) {
     window.Encoding(rcWin);
@@ -73,14 +61,4 @@ BENCHMARK(ReplaceAllFrequentWord)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv); }

@@ -2,6 +2,7 @@
 // line and switching it to Windows-1251, and trying all six code pages on an unnamed 10 MB text.
 //   QT_QPA_PLATFORM=offscreen build/bench/window_bench
 #include "bench/sample_text.h"
+#include "bench/window_bench_support.h"
 #include "codepage/converters.h"
 #include "richedit/trichedit.h"
 #include "view/tfmview.h"
@@ -15,18 +16,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// Answers every question with "&Нет" and shows nothing.
-class SilentDialogs : public Dialogs {
-public:
-    MsgButton Message(QWidget*, const QString&, MsgKind, MsgButtons b) override {
-        return (b & mbNo) ? mbNo : mbOK;
-    }
-    std::optional<FileChoice> OpenFile(QWidget*, const FileDialogRequest&) override { return {}; }
-    std::optional<FileChoice> SaveFile(QWidget*, const FileDialogRequest&) override { return {}; }
-    std::optional<TColor> ChooseColor(QWidget*, TColor) override { return {}; }
-    std::optional<TFontSpec> ChooseFont(QWidget*, const TFontSpec&) override { return {}; }
-};
 
 void Idle() { QApplication::processEvents(); }
 
@@ -94,14 +83,4 @@ BENCHMARK(SixCodePagesOnUnnamedText)->Unit(benchmark::kMillisecond)->Iterations(
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv); }

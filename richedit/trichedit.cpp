@@ -20,13 +20,13 @@ constexpr double kPixelsPerPoint = 96.0 / 72.0;
 double ToPixels(double points) { return points * kPixelsPerPoint; }
 double ToPoints(double pixels) { return std::round(pixels / kPixelsPerPoint * 100.0) / 100.0; }
 
-QFont ToQFont(const TFontSpec& spec) {
-    QFont font(spec.Name);
-    font.setPointSize(spec.Size > 0 ? spec.Size : 10);
-    font.setBold(spec.Style & fsBold);
-    font.setItalic(spec.Style & fsItalic);
-    font.setUnderline(spec.Style & fsUnderline);
-    font.setStrikeOut(spec.Style & fsStrikeOut);
+QFont ToQFont(const TFontSpec& wanted) {
+    QFont font(wanted.Name);
+    font.setPointSize(wanted.Size > 0 ? wanted.Size : 10);
+    font.setBold(wanted.Style & fsBold);
+    font.setItalic(wanted.Style & fsItalic);
+    font.setUnderline(wanted.Style & fsUnderline);
+    font.setStrikeOut(wanted.Style & fsStrikeOut);
     return font;
 }
 
@@ -229,18 +229,18 @@ TFontSpec TRichEdit::SelAttributes() const {
     if (c.hasSelection() || (c.atBlockStart() && !c.atBlockEnd()))
         c.setPosition(c.selectionStart() + 1);
     const QTextCharFormat format = c.charFormat();
-    TFontSpec spec = defAttributes_;
+    TFontSpec attributes = defAttributes_;
     const QStringList families = format.fontFamilies().toStringList();
-    if (!families.isEmpty()) spec.Name = families.first();
-    if (format.fontPointSize() > 0) spec.Size = qRound(format.fontPointSize());
+    if (!families.isEmpty()) attributes.Name = families.first();
+    if (format.fontPointSize() > 0) attributes.Size = qRound(format.fontPointSize());
     if (format.hasProperty(QTextFormat::ForegroundBrush))
-        spec.Color = TColorFromColor(format.foreground().color());
-    if (format.hasProperty(kCharset)) spec.Charset = format.intProperty(kCharset);
+        attributes.Color = TColorFromColor(format.foreground().color());
+    if (format.hasProperty(kCharset)) attributes.Charset = format.intProperty(kCharset);
     if (format.hasProperty(QTextFormat::FontWeight) || format.hasProperty(QTextFormat::FontItalic) ||
         format.hasProperty(QTextFormat::TextUnderlineStyle) ||
         format.hasProperty(QTextFormat::FontStrikeOut))
-        spec.Style = StyleOf(format);
-    return spec;
+        attributes.Style = StyleOf(format);
+    return attributes;
 }
 
 void TRichEdit::SetSelAttributes(const TFontSpec& font) {

@@ -94,10 +94,10 @@ std::optional<TFontSpec> QtDialogs::ChooseFont(QWidget* parent, const TFontSpec&
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, font, parent, "Шрифт");
     if (!ok) return std::nullopt;
-    TFontSpec spec = initial; // the colour and the character set stay
-    spec.Name = chosen.family();
-    spec.Size = chosen.pointSize() > 0 ? chosen.pointSize() : initial.Size;
-    spec.Style = (chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0) |
+    TFontSpec result = initial; // the colour and the character set stay
+    result.Name = chosen.family();
+    result.Size = chosen.pointSize() > 0 ? chosen.pointSize() : initial.Size;
+    result.Style = (chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0) |
                  (chosen.underline() ? fsUnderline : 0) | (chosen.strikeOut() ? fsStrikeOut : 0);
-    return spec;
+    return result;
 }

@@ -173,13 +173,13 @@ TEST_F(TRichEditTest, FontAndBackground) {
 TEST_F(TRichEditTest, SelectionAttributes) {
     Load("plain bold");
     Select(6, 4);
-    TFontSpec spec = edit.SelAttributes();
-    spec.Style = fsBold | fsUnderline;
-    spec.Color = 0x123456;
-    spec.Size = 18;
-    spec.Charset = 0;
-    edit.SetSelAttributes(spec);
-    EXPECT_EQ(edit.SelAttributes(), spec);
+    TFontSpec wanted = edit.SelAttributes();
+    wanted.Style = fsBold | fsUnderline;
+    wanted.Color = 0x123456;
+    wanted.Size = 18;
+    wanted.Charset = 0;
+    edit.SetSelAttributes(wanted);
+    EXPECT_EQ(edit.SelAttributes(), wanted);
     Select(0, 3);
     EXPECT_EQ(edit.SelAttributes().Style, 0);
     EXPECT_EQ(edit.SelAttributes().Charset, kRussianCharset);
@@ -348,27 +348,13 @@ TEST(ConverterAndWindowAgree, SameBytesForEveryPairOfPlainCodePages) {
 
 namespace {
 
-class TRichEditRtfTest : public ::testing::Test {
+// The same control with RTF streams.
+class TRichEditRtfTest : public TRichEditTest {
 protected:
     TRichEditRtfTest() {
-        edit.StreamConverter = TConv::Factory(state);
+        state.CurrentCode = rcRtf;
         edit.PlainText = false;
     }
-    void Load(const QByteArray& bytes) {
-        QByteArray data = bytes;
-        QBuffer stream(&data);
-        stream.open(QIODevice::ReadOnly);
-        edit.LoadFromStream(stream);
-    }
-    QByteArray Save() {
-        QByteArray data;
-        QBuffer stream(&data);
-        stream.open(QIODevice::WriteOnly);
-        edit.SaveToStream(stream);
-        return data;
-    }
-    TConvState state{rcRtf, false};
-    TRichEdit edit;
 };
 
 TEST_F(TRichEditRtfTest, LoadsAndSavesFormattedText) {
