@@ -2,11 +2,18 @@
 #include "view/tfmview.h"
 
 #include "richedit/trichedit.h"
+#include "settings/tregistry.h"
 
 #include <QAction>
 
+// A settings store that cannot be written stops the recording with its message; the command
+// that recorded goes on.
 void TfmView::SaveHist() {
-    Recent.Save({CurrentFile, CurrentCode, RichEdit1->SelStart()});
+    try {
+        Recent.Save({CurrentFile, CurrentCode, RichEdit1->SelStart()});
+    } catch (const ERegistryException& e) {
+        Message(e.Message());
+    }
 }
 
 void TfmView::LoadHist() {

@@ -467,6 +467,22 @@ TEST_F(WindowTest, AWindowWithoutAFileLeavesTheListAlone) {
     EXPECT_EQ(after.ReadString("File1"), a);
 }
 
+TEST_F(WindowTest, ASettingsStoreThatCannotBeWrittenIsReportedNotFatal) {
+    QDir(home.path()).mkpath("config");
+    Put("config/quorvane", "a file where the settings folder should be");
+    const QString a = Put("A.txt", "a"), b = Put("B.txt", "b");
+    TfmView& w = Start();
+    Open(a);
+    Open(b); // recording A fails
+    EXPECT_EQ(w.CurrentFile, b);
+    EXPECT_EQ(Text(), "b");
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_TRUE(dialogs.shown.back().text.startsWith("Не удалось создать ключ"));
+    EXPECT_EQ(dialogs.shown.back().kind, MsgKind::Error);
+    w.close();
+    EXPECT_FALSE(w.isVisible()) << "the window closes all the same";
+}
+
 TEST_F(WindowTest, ClosingAMaximisedWindowKeepsTheStoredPlacement) {
     StoreOptions({{"Top", 7}, {"Left", 8}, {"Width", 300}, {"Height", 200}});
     TfmView& w = Start(); // no complete set: maximised
