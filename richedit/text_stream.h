@@ -28,7 +28,8 @@ void WritePlainText(const QTextDocument& document, QIODevice& stream, TConversio
 void ConvertPlain(QIODevice& in, TConversion& reading, QIODevice& out, TConversion& writing);
 
 // The control's stream load: RTF when `plainText` is off (falling back to plain text from
-// where the load began), plain text otherwise. Throws EStreamError when nothing could be read.
+// where the load began), plain text otherwise. A stream that fails midway gives the text
+// read up to there.
 void Load(QTextDocument& document, QIODevice& stream, bool plainText, TConversion& conversion);
 
 // The control's stream save. Throws EStreamError on failure.
