@@ -18,7 +18,15 @@ QString MsgTitle(MsgKind kind) {
     return {};
 }
 
+void CenterForm(QWidget* window, QWidget* over) {
+    if (window && over) window->move(CenteredPosition(window->frameGeometry(), over->frameGeometry()));
+}
+
 MsgButton QtDialogs::Message(QWidget* over, const QString& text, MsgKind kind, MsgButtons buttons) {
+    return MsgDlgCentered(text, kind, buttons, over);
+}
+
+MsgButton MsgDlgCentered(const QString& text, MsgKind kind, MsgButtons buttons, QWidget* over) {
     QMessageBox box(over);
     box.setWindowTitle(MsgTitle(kind));
     box.setText(text);
@@ -47,7 +55,7 @@ MsgButton QtDialogs::Message(QWidget* over, const QString& text, MsgKind kind, M
     if (defaultButton) box.setDefaultButton(defaultButton);
     if (escapeButton) box.setEscapeButton(escapeButton);
     box.adjustSize();
-    if (over) box.move(CenteredPosition(box.frameGeometry(), over->frameGeometry()));
+    CenterForm(&box, over);
     box.exec();
     const auto it = answers.find(box.clickedButton());
     return it == answers.end() ? mbCancel : it->second;

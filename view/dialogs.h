@@ -58,5 +58,12 @@ public:
     std::optional<TFontSpec> ChooseFont(QWidget* parent, const TFontSpec& initial) override;
 };
 
+// A modal box over `over`, centred on it (CenterForm): Russian title and buttons, in the order
+// Yes, No, OK, Cancel, Save as; Enter answers OK or else Yes, Esc Cancel, else No, else OK.
+MsgButton MsgDlgCentered(const QString& text, MsgKind kind, MsgButtons buttons, QWidget* over);
+
+// Moves `window` to stand centred over `over`.
+void CenterForm(QWidget* window, QWidget* over);
+
 // The title of a box of that kind: "Ошибка", "Информация", "Подтверждение", "Предупреждение".
 QString MsgTitle(MsgKind kind);

@@ -79,8 +79,11 @@ public:
     QToolButton* CodeButton(int code) const;
     QAction* CodeItem(int code) const;
 
-    // ---- Start-up and window (creation, first showing, closing) ----
+    // ---- Start-up and window (creation, first showing, activation, closing) ----
+    void FormCreate();
     void FormShow();
+    void FormActivate();
+    bool FormClose(); // false: the window stays open
     void FormInterface();
     void AllDefault();
     void WaitCaption(const QString& text);

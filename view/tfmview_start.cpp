@@ -29,8 +29,10 @@ void TfmView::showEvent(QShowEvent* event) {
 
 void TfmView::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RichEdit1->setFocus();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
 }
+
+void TfmView::FormActivate() { RichEdit1->setFocus(); }
 
 void TfmView::FormShow() {
     if (!SettingsApplied) {
@@ -154,19 +156,21 @@ void TfmView::StorePlacement() {
 }
 
 void TfmView::closeEvent(QCloseEvent* event) {
-    if (!QuestSave()) {
-        event->ignore();
-        return;
-    }
+    if (FormClose()) event->accept();
+    else event->ignore();
+}
+
+bool TfmView::FormClose() {
+    if (!QuestSave()) return false;
     setAcceptDrops(false);
-    DialogsClosed = true;
+    CloseDialogs();
+    SaveHist();
     try {
-        SaveHist();
         StorePlacement();
     } catch (const ERegistryException& e) {
         // The window closes all the same; what could not be stored is said once.
         Message(e.Message());
     }
     DelTmpFile();
-    event->accept();
+    return true;
 }

@@ -62,7 +62,11 @@ TfmView::TfmView(Dialogs& dialogs, QStringList arguments, QWidget* parent)
     connect(RichEdit1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(RichEdit1->mapToGlobal(at)); });
 
-    // Creation: the state's first values, the code page button of code 0.
+    FormCreate();
+}
+
+// The state's first values, the code page button of code 0.
+void TfmView::FormCreate() {
     SettingsApplied = false;
     EventsOn = false;
     CurrentFile.clear();
