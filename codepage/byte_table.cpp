@@ -65,6 +65,10 @@ bool HaveAvx2() {
 
 } // namespace
 
+void ApplyByteTableScalar(const ByteTable& table, unsigned char* buffer, std::ptrdiff_t length) {
+    if (length > 0) ApplyScalar(table.data(), buffer, buffer + length);
+}
+
 void ApplyByteTable(const ByteTable& table, unsigned char* buffer, std::ptrdiff_t length) {
     if (length <= 0) return;
     unsigned char* p = buffer;

@@ -25,4 +25,8 @@ constexpr ByteTable InverseOf(const ByteTable& table) {
 }
 
 // Replaces every byte of the buffer by its image; the hot loop of every file read or written.
+// Tables must leave ASCII unchanged (runs of it are skipped).
 void ApplyByteTable(const ByteTable& table, unsigned char* buffer, std::ptrdiff_t length);
+
+// The same without vector instructions, as on processors that lack them.
+void ApplyByteTableScalar(const ByteTable& table, unsigned char* buffer, std::ptrdiff_t length);

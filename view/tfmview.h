@@ -178,8 +178,6 @@ public:
     void LoadHist();
     void FileClick(int n); // File1Click … File5Click
 
-    const QString& TaskBarTitle() const { return taskBarTitle_; }
-    QString OpenDirectory() const { return openDirectory_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -206,7 +204,6 @@ private:
     std::unique_ptr<FindDialog> findDialog_;
     std::unique_ptr<FindDialog> replaceDialog_;
     QStringList arguments_;
-    QString taskBarTitle_;
     QString openDirectory_;
     QString saveDirectory_;
     int openFilterIndex_ = 1;

@@ -113,8 +113,8 @@ void TfmView::FillCaption() {
 }
 
 void TfmView::TaskBarName() {
-    taskBarTitle_ = CurrentFile.isEmpty() ? QString("Quorvane") : CurrentFile + " - Quorvane";
-    setWindowIconText(taskBarTitle_);
+    // The application's title as the taskbar shows it.
+    setWindowIconText(CurrentFile.isEmpty() ? QString("Quorvane") : CurrentFile + " - Quorvane");
 }
 
 void TfmView::ShowRichEdit(bool show) {

@@ -235,3 +235,32 @@ TEST(UpperCaseRus, FoldsRussianAndLatinLettersOnly) {
 }
 
 } // namespace
+
+#include "codepage/byte_table.h"
+
+#include <random>
+
+namespace {
+
+// Both ways of applying a table give what a plain loop gives, at every length and alignment.
+TEST(ByteTable, VectorAndScalarPathsAgree) {
+    std::mt19937 random(1234);
+    ByteTable table{};
+    for (int b = 0; b < 256; ++b)
+        table[size_t(b)] = b < 0x80 ? std::uint8_t(b) : std::uint8_t(random() & 0xFF);
+    for (int length : {0, 1, 7, 8, 31, 32, 33, 64, 255, 1000, 4099}) {
+        for (int offset : {0, 1, 3}) {
+            std::vector<unsigned char> data(size_t(length + offset));
+            for (auto& b : data) b = static_cast<unsigned char>(random() % 3 ? random() : random() & 0x7F);
+            std::vector<unsigned char> expected = data;
+            for (int i = 0; i < length; ++i) expected[size_t(offset + i)] = table[expected[size_t(offset + i)]];
+            std::vector<unsigned char> vector = data, scalar = data;
+            ApplyByteTable(table, vector.data() + offset, length);
+            ApplyByteTableScalar(table, scalar.data() + offset, length);
+            EXPECT_EQ(vector, expected) << length << "+" << offset;
+            EXPECT_EQ(scalar, expected) << length << "+" << offset;
+        }
+    }
+}
+
+} // namespace
