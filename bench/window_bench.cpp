@@ -7,6 +7,8 @@
 #include "richedit/trichedit.h"
 #include "view/tfmview.h"
 
+#include <QToolButton>
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -80,6 +82,29 @@ void SixCodePagesOnUnnamedText(benchmark::State& state) {
     }
 }
 BENCHMARK(SixCodePagesOnUnnamedText)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A key typed in the middle of a 10 MB text, without wrapping (0) and with it (1): the
+// status line counts display lines when words are wrapped.
+void Typing(benchmark::State& state) {
+    SilentDialogs dialogs;
+    TfmView window(dialogs, {});
+    window.show();
+    Idle();
+    window.Encoding(rcWin);
+    QByteArray text = SampleDisplayText(10 << 20);
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
+    window.RichEdit1->LoadFromStream(buffer);
+    if (state.range(0)) window.sbWrap->click();
+    Idle();
+    window.RichEdit1->SetSelStart(window.RichEdit1->GetTextLen() / 2);
+    for (auto _ : state) {
+        window.RichEdit1->SetSelText("x");
+        Idle();
+    }
+    window.RichEdit1->SetModified(false);
+}
+BENCHMARK(Typing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
