@@ -15,7 +15,6 @@
 namespace {
 
 constexpr double kTwipsPerPoint = 20.0;
-constexpr double kPixelsPerPoint = 96.0 / 72.0;
 constexpr int kMaxNesting = 4096; // deeper groups share the state of the deepest
 
 enum class Dest {
@@ -223,17 +222,10 @@ QTextBlockFormat RtfReader::BlockFormat(const ParaState& p) const {
     const double first = (p.leftTwips + p.firstTwips) / kTwipsPerPoint;
     const double left = -p.firstTwips / kTwipsPerPoint;
     const double right = p.rightTwips / kTwipsPerPoint;
-    if (p.leftTwips || p.firstTwips || p.rightTwips) {
-        f.setLeftMargin((first + left) * kPixelsPerPoint);
-        f.setTextIndent(-left * kPixelsPerPoint);
-        f.setRightMargin(right * kPixelsPerPoint);
-        f.setProperty(kFirstIndentPt, first);
-        f.setProperty(kLeftIndentPt, left);
-        f.setProperty(kRightIndentPt, right);
-    }
+    if (p.leftTwips || p.firstTwips || p.rightTwips) SetIndents(f, {first, left, right});
     QList<QTextOption::Tab> tabs;
     for (int t : p.tabsTwips.first(qMin<qsizetype>(p.tabsTwips.size(), 32)))
-        tabs.append(QTextOption::Tab(t / kTwipsPerPoint * kPixelsPerPoint, QTextOption::LeftTab));
+        tabs.append(QTextOption::Tab(PointsToPixels(t / kTwipsPerPoint), QTextOption::LeftTab));
     if (!tabs.isEmpty()) f.setTabPositions(tabs);
     return f;
 }

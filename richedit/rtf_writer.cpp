@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kCyrillicCharset = 204;
-constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
 int Twips(double points) { return int(std::lround(points * 20.0)); }
 
@@ -118,15 +117,10 @@ void RtfWriter::Paragraph(const QTextBlock& block, QByteArray& out) {
     else if (a & Qt::AlignJustify) out += "\\qj";
     else if (a & Qt::AlignRight) out += "\\qr";
 
-    const double first = f.hasProperty(kFirstIndentPt) ? f.doubleProperty(kFirstIndentPt)
-                                                       : (f.leftMargin() + f.textIndent()) / kPixelsPerPoint;
-    const double left = f.hasProperty(kLeftIndentPt) ? f.doubleProperty(kLeftIndentPt)
-                                                     : -f.textIndent() / kPixelsPerPoint;
-    const double right = f.hasProperty(kRightIndentPt) ? f.doubleProperty(kRightIndentPt)
-                                                       : f.rightMargin() / kPixelsPerPoint;
-    if (Twips(left) != 0) out += "\\fi" + QByteArray::number(-Twips(left));
-    if (Twips(first + left) != 0) out += "\\li" + QByteArray::number(Twips(first + left));
-    if (Twips(right) != 0) out += "\\ri" + QByteArray::number(Twips(right));
+    const ParagraphIndents in = IndentsOf(f);
+    if (Twips(in.left) != 0) out += "\\fi" + QByteArray::number(-Twips(in.left));
+    if (Twips(in.first + in.left) != 0) out += "\\li" + QByteArray::number(Twips(in.first + in.left));
+    if (Twips(in.right) != 0) out += "\\ri" + QByteArray::number(Twips(in.right));
     for (const QTextOption::Tab& tab : f.tabPositions())
         out += "\\tx" + QByteArray::number(Twips(tab.position / kPixelsPerPoint));
 

@@ -15,11 +15,6 @@
 
 namespace {
 
-// Indents and tab stops are kept in points; the document lays out in pixels of 1/96 inch.
-constexpr double kPixelsPerPoint = 96.0 / 72.0;
-double ToPixels(double points) { return points * kPixelsPerPoint; }
-double ToPoints(double pixels) { return std::round(pixels / kPixelsPerPoint * 100.0) / 100.0; }
-
 QFont ToQFont(const TFontSpec& wanted) {
     QFont font(wanted.Name);
     font.setPointSize(wanted.Size > 0 ? wanted.Size : 10);
@@ -342,33 +337,13 @@ void TRichEdit::SetNumbering(TNumberingStyle numbering) {
     SetModified(modified);
 }
 
-double TRichEdit::FirstIndent() const {
-    const QTextBlockFormat f = CurrentBlockFormat();
-    if (f.hasProperty(kFirstIndentPt)) return f.doubleProperty(kFirstIndentPt);
-    return ToPoints(f.leftMargin() + f.textIndent());
-}
+double TRichEdit::FirstIndent() const { return IndentsOf(CurrentBlockFormat()).first; }
+double TRichEdit::LeftIndent() const { return IndentsOf(CurrentBlockFormat()).left; }
+double TRichEdit::RightIndent() const { return IndentsOf(CurrentBlockFormat()).right; }
 
-double TRichEdit::LeftIndent() const {
-    const QTextBlockFormat f = CurrentBlockFormat();
-    if (f.hasProperty(kLeftIndentPt)) return f.doubleProperty(kLeftIndentPt);
-    return ToPoints(-f.textIndent());
-}
-
-double TRichEdit::RightIndent() const {
-    const QTextBlockFormat f = CurrentBlockFormat();
-    if (f.hasProperty(kRightIndentPt)) return f.doubleProperty(kRightIndentPt);
-    return ToPoints(f.rightMargin());
-}
-
-// The first line starts at `first`; the lines after it at `first + left`.
 void TRichEdit::SetIndents(double first, double left, double right) {
     QTextBlockFormat f;
-    f.setLeftMargin(ToPixels(first + left));
-    f.setTextIndent(-ToPixels(left));
-    f.setRightMargin(ToPixels(right));
-    f.setProperty(kFirstIndentPt, first);
-    f.setProperty(kLeftIndentPt, left);
-    f.setProperty(kRightIndentPt, right);
+    ::SetIndents(f, {first, left, right});
     MergeBlockFormat(f);
 }
 
@@ -380,13 +355,13 @@ int TRichEdit::TabCount() const { return int(CurrentBlockFormat().tabPositions()
 
 double TRichEdit::Tab(int index) const {
     const QList<QTextOption::Tab> tabs = CurrentBlockFormat().tabPositions();
-    return index >= 0 && index < tabs.size() ? ToPoints(tabs[index].position) : 0.0;
+    return index >= 0 && index < tabs.size() ? PixelsToPoints(tabs[index].position) : 0.0;
 }
 
 void TRichEdit::SetTabs(const QList<double>& points) {
     QList<QTextOption::Tab> tabs;
     for (double p : points.first(qMin<qsizetype>(points.size(), kMaxTabs)))
-        tabs.append(QTextOption::Tab(ToPixels(p), QTextOption::LeftTab));
+        tabs.append(QTextOption::Tab(PointsToPixels(p), QTextOption::LeftTab));
     QTextBlockFormat f;
     f.setTabPositions(tabs);
     MergeBlockFormat(f);
