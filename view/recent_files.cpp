@@ -1,9 +1,9 @@
 #include "view/recent_files.h"
 
+#include "settings/store_keys.h"
 #include "settings/tregistry.h"
 
 namespace {
-const QString kFilesKey = "\\Software\\Brenmoor\\Tamsel\\Files";
 QString Name(int n) { return QString("File%1").arg(n); }
 QString Kod(int n) { return QString("File%1Kod").arg(n); }
 QString Pos(int n) { return QString("File%1Pos").arg(n); }
@@ -12,7 +12,7 @@ QString Pos(int n) { return QString("File%1Pos").arg(n); }
 void RecentFiles::Save(const RecentEntry& current) {
     if (current.name.isEmpty()) return;
     TRegistry reg;
-    if (!reg.OpenKey(kFilesKey, true)) throw ERegistryException::CannotCreateKey(kFilesKey);
+    if (!reg.OpenKey(store_keys::kFiles, true)) throw ERegistryException::CannotCreateKey(store_keys::kFiles);
     slots_[0] = current;
     auto write = [&reg](int n, const RecentEntry& e) {
         reg.WriteString(Name(n), e.name);
@@ -37,7 +37,7 @@ void RecentFiles::Save(const RecentEntry& current) {
 void RecentFiles::Load() {
     for (int i = 1; i <= kEntries; ++i) slots_[size_t(i)] = RecentEntry{};
     TRegistry reg;
-    if (!reg.OpenKey(kFilesKey, false)) return;
+    if (!reg.OpenKey(store_keys::kFiles, false)) return;
     for (int n = 1; n <= kEntries; ++n) {
         RecentEntry& e = slots_[size_t(n)];
         // Each value on its own; one of the wrong type counts as missing.

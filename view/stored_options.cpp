@@ -1,11 +1,8 @@
 #include "view/stored_options.h"
 
 #include "settings/stored_values.h"
+#include "settings/store_keys.h"
 #include "settings/tregistry.h"
-
-namespace {
-const QString kOptionsKey = "\\Software\\Brenmoor\\Tamsel\\Options";
-}
 
 Appearance DefaultAppearance() {
     Appearance a;
@@ -24,7 +21,7 @@ Appearance DefaultAppearance() {
 StoredOptions ReadStoredOptions() {
     StoredOptions result;
     TRegistry reg;
-    if (!reg.KeyExists(kOptionsKey) || !reg.OpenKey(kOptionsKey, false)) return result;
+    if (!reg.KeyExists(store_keys::kOptions) || !reg.OpenKey(store_keys::kOptions, false)) return result;
     result.keyExists = true;
     Appearance& a = result.appearance;
     a = DefaultAppearance();

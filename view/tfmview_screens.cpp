@@ -3,12 +3,12 @@
 
 #include "richedit/trichedit.h"
 #include "settings/stored_values.h"
+#include "settings/store_keys.h"
 #include "settings/tregistry.h"
 
 #include <QAction>
 
 namespace {
-const QString kScreensKey = "\\Software\\Brenmoor\\Tamsel\\Screens";
 const char* const kValues[] = {"Font", "FColor", "FStyle", "Charset", "Size", "Color", "Window"};
 
 bool ScreenStored(TRegistry& reg, int n) {
@@ -28,7 +28,7 @@ void TfmView::SavedScrRead() {
         pmSaved[size_t(n)]->setEnabled(false);
     }
     TRegistry reg;
-    if (!reg.OpenKey(kScreensKey, false)) return;
+    if (!reg.OpenKey(store_keys::kScreens, false)) return;
     for (int n = 1; n <= 5; ++n) {
         if (!ScreenStored(reg, n)) continue;
         const QString d = QString::number(n);
@@ -53,7 +53,7 @@ void TfmView::SavedScrRead() {
 void TfmView::SaveScreen(int n) {
     try {
         TRegistry reg;
-        if (!reg.OpenKey(kScreensKey, true)) throw ERegistryException::CannotCreateKey(kScreensKey);
+        if (!reg.OpenKey(store_keys::kScreens, true)) throw ERegistryException::CannotCreateKey(store_keys::kScreens);
         if (ScreenStored(reg, n) &&
             dialogs_.Message(this, "Здесь есть уже сохраненный ранее экран. Заменить его на текущий ?",
                              MsgKind::Confirmation, mbYes | mbNo) != mbYes)

@@ -3,6 +3,7 @@
 
 #include "codepage/sysbib.h"
 #include "richedit/trichedit.h"
+#include "settings/store_keys.h"
 #include "settings/tregistry.h"
 #include "view/command_line.h"
 #include "view/stored_options.h"
@@ -14,10 +15,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QToolButton>
-
-namespace {
-const QString kOptionsKey = "\\Software\\Brenmoor\\Tamsel\\Options";
-}
 
 void TfmView::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -146,7 +143,7 @@ void TfmView::SetDirectories(const QString& file) {
 void TfmView::StorePlacement() {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
     TRegistry reg;
-    if (!reg.OpenKey(kOptionsKey, true)) return;
+    if (!reg.OpenKey(store_keys::kOptions, true)) return;
     const QRect g = geometry();
     reg.WriteInteger("Top", g.top());
     reg.WriteInteger("Left", g.left());

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// The program's keys under the per-user root.
+namespace store_keys {
+inline const QString kOptions = QStringLiteral("\\Software\\Brenmoor\\Tamsel\\Options");
+inline const QString kFiles = QStringLiteral("\\Software\\Brenmoor\\Tamsel\\Files");
+inline const QString kScreens = QStringLiteral("\\Software\\Brenmoor\\Tamsel\\Screens");
+} // namespace store_keys
