@@ -1,6 +1,7 @@
 #include "settings/reg_format.h"
 #include "settings/stored_values.h"
 #include "settings/tregistry.h"
+#include "support/private_home.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,9 @@ const QString kOptions = "\\Software\\Brenmoor\\Tamsel\\Options";
 
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        saved = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    }
-    void TearDown() override { qputenv("XDG_CONFIG_HOME", saved); }
+    void SetUp() override { ASSERT_TRUE(home.isValid()); }
 
-    QString UserFile() const { return home.filePath("quorvane/user.reg"); }
+    QString UserFile() const { return home.filePath("config/quorvane/user.reg"); }
     QByteArray FileBytes(const QString& path) const {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -39,7 +35,7 @@ protected:
         f.write(bytes);
     }
     QStringList DamagedCopies() const {
-        return QDir(home.filePath("quorvane")).entryList({"user.reg.damaged-*"}, QDir::Files);
+        return QDir(home.filePath("config/quorvane")).entryList({"user.reg.damaged-*"}, QDir::Files);
     }
     // Runs `body` and returns the message of the store error it raised.
     template <typename F> QString ErrorOf(F body) {
@@ -51,8 +47,7 @@ protected:
         return "<no error>";
     }
 
-    QTemporaryDir home;
-    QByteArray saved;
+    PrivateHome home;
 };
 
 TEST_F(RegistryTest, WrittenValuesAreReadByTheNextOperation) {
@@ -243,13 +238,13 @@ TEST_F(RegistryTest, TwoRootsTwoFiles) {
     ASSERT_TRUE(reg.OpenKey("\\*\\shell\\Quorvane", true));
     reg.WriteString("", QString::fromUtf16(u"Загрузить в Quorvane"));
     reg.CloseKey();
-    EXPECT_TRUE(FileBytes(home.filePath("quorvane/classes.reg")).contains("[*\\shell\\Quorvane]"));
+    EXPECT_TRUE(FileBytes(home.filePath("config/quorvane/classes.reg")).contains("[*\\shell\\Quorvane]"));
     EXPECT_TRUE(FileBytes(UserFile()).contains("[Software]"));
     EXPECT_FALSE(FileBytes(UserFile()).contains("shell"));
 }
 
 TEST_F(RegistryTest, StoreThatCannotBeWrittenRaisesTheWriteError) {
-    PutFile(home.filePath("quorvane"), "a file where the folder should be");
+    PutFile(home.filePath("config/quorvane"), "a file where the folder should be");
     TRegistry reg;
     EXPECT_FALSE(reg.OpenKey(kOptions, true));
     EXPECT_EQ(ErrorOf([&] { reg.CreateKey(kOptions); }),
@@ -267,14 +262,14 @@ TEST_F(RegistryTest, ReadOnlyStoreIsReadButNotWritten) {
     }
     const QByteArray before = FileBytes(UserFile());
     QFile::setPermissions(UserFile(), QFileDevice::ReadOwner);
-    QFile::setPermissions(home.filePath("quorvane"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    QFile probe(home.filePath("quorvane/probe"));
+    QFile::setPermissions(home.filePath("config/quorvane"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile probe(home.filePath("config/quorvane/probe"));
     if (probe.open(QIODevice::WriteOnly)) GTEST_SKIP() << "this user writes into read-only folders";
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(kOptions, false));
     EXPECT_EQ(reg.ReadInteger("Size"), 12);
     EXPECT_EQ(ErrorOf([&] { reg.WriteInteger("Size", 9); }), "Не удалось присвоить данные в 'Size'");
-    QFile::setPermissions(home.filePath("quorvane"), QFileDevice::ReadOwner |
+    QFile::setPermissions(home.filePath("config/quorvane"), QFileDevice::ReadOwner |
                                                         QFileDevice::WriteOwner |
                                                         QFileDevice::ExeOwner);
     EXPECT_EQ(FileBytes(UserFile()), before);
@@ -294,7 +289,7 @@ TEST_F(RegistryTest, GarbledLinesAreSkippedAndTheFileKeptAside) {
     EXPECT_FALSE(reg.ValueExists("Size"));
     const QStringList copies = DamagedCopies();
     ASSERT_EQ(copies.size(), 1);
-    EXPECT_EQ(FileBytes(home.filePath("quorvane/" + copies.first())), damaged);
+    EXPECT_EQ(FileBytes(home.filePath("config/quorvane/" + copies.first())), damaged);
     RegKey check;
     EXPECT_FALSE(reg_format::Read(FileBytes(UserFile()), check).Damaged()) << "repaired";
 }
@@ -311,7 +306,7 @@ TEST_F(RegistryTest, FileTruncatedAtEveryOffsetLoads) {
     const QByteArray whole = FileBytes(UserFile());
     for (qsizetype cut = 0; cut < whole.size(); ++cut) {
         PutFile(UserFile(), whole.left(cut));
-        for (const QString& copy : DamagedCopies()) QFile::remove(home.filePath("quorvane/" + copy));
+        for (const QString& copy : DamagedCopies()) QFile::remove(home.filePath("config/quorvane/" + copy));
         TRegistry reg;
         if (reg.OpenKey(kOptions, false)) {
             // Whatever survived is whole: a value is there with its full data or not at all.

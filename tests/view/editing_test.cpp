@@ -1,4 +1,5 @@
 #include "fake_dialogs.h"
+#include "support/private_home.h"
 
 #include "richedit/trichedit.h"
 #include "settings/tregistry.h"
@@ -27,9 +28,6 @@ class EditingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
-        for (const char* var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) saved[var] = qgetenv(var);
-        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-        qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
         window = std::make_unique<TfmView>(dialogs, QStringList{});
         window->show();
         QApplication::processEvents();
@@ -40,7 +38,6 @@ protected:
     void TearDown() override {
         edit->SetModified(false);
         window.reset();
-        for (auto& [var, value] : saved) qputenv(var.c_str(), value);
     }
     void SetText(const QString& text) {
         edit->SelectAll();
@@ -56,8 +53,7 @@ protected:
     }
     QString Path(const QString& name) const { return home.filePath(name); }
 
-    QTemporaryDir home;
-    std::map<std::string, QByteArray> saved;
+    PrivateHome home;
     FakeDialogs dialogs;
     std::unique_ptr<TfmView> window;
     TRichEdit* edit = nullptr;

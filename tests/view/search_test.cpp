@@ -1,4 +1,5 @@
 #include "fake_dialogs.h"
+#include "support/private_home.h"
 
 #include "richedit/trichedit.h"
 #include "view/find_dialog.h"
@@ -21,8 +22,7 @@ namespace {
 class SearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+        ASSERT_TRUE(home.isValid());
         window = std::make_unique<TfmView>(dialogs, QStringList{});
         window->show();
         QApplication::processEvents();
@@ -31,7 +31,6 @@ protected:
     void TearDown() override {
         edit->SetModified(false);
         window.reset();
-        qputenv("XDG_CONFIG_HOME", saved);
     }
     void SetText(const QString& text) {
         edit->SelectAll();
@@ -55,8 +54,7 @@ protected:
     }
     QString Selected() const { return edit->SelText(); }
 
-    QTemporaryDir home;
-    QByteArray saved;
+    PrivateHome home;
     FakeDialogs dialogs;
     std::unique_ptr<TfmView> window;
     TRichEdit* edit = nullptr;

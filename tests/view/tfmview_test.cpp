@@ -1,4 +1,5 @@
 #include "fake_dialogs.h"
+#include "support/private_home.h"
 
 #include "richedit/trichedit.h"
 #include "settings/tregistry.h"
@@ -22,19 +23,8 @@ const QString kOptions = "\\Software\\Brenmoor\\Tamsel\\Options";
 // Each test has a home of its own: settings, the private temporary folder, files.
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        for (const char* var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "PATH"}) saved[var] = qgetenv(var);
-        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-        QDir(home.path()).mkpath("runtime");
-        QFile::setPermissions(home.filePath("runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", home.filePath("runtime").toUtf8());
-    }
-    void TearDown() override {
-        window.reset();
-        for (auto& [var, value] : saved) qputenv(var.c_str(), value);
-    }
+    void SetUp() override { ASSERT_TRUE(home.isValid()); }
+    void TearDown() override { window.reset(); }
 
     TfmView& Start(const QStringList& arguments = {}) {
         window = std::make_unique<TfmView>(dialogs, arguments);
@@ -74,8 +64,7 @@ protected:
         return -1;
     }
 
-    QTemporaryDir home;
-    std::map<std::string, QByteArray> saved;
+    PrivateHome home;
     FakeDialogs dialogs;
     std::unique_ptr<TfmView> window;
 };

@@ -1,0 +1,36 @@
+#pragma once
+
+// A home of its own for one test: the settings folder (XDG_CONFIG_HOME = <home>/config) and the
+// private runtime folder (XDG_RUNTIME_DIR = <home>/runtime, mode 0700) inside a fresh temporary
+// folder. The environment, PATH included, is put back when it goes.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <map>
+#include <string>
+
+class PrivateHome {
+public:
+    PrivateHome() {
+        for (const char* var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "PATH"}) saved_[var] = qgetenv(var);
+        QDir(dir_.path()).mkpath("runtime");
+        QFile::setPermissions(filePath("runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_CONFIG_HOME", filePath("config").toUtf8());
+        qputenv("XDG_RUNTIME_DIR", filePath("runtime").toUtf8());
+    }
+    ~PrivateHome() {
+        for (const auto& [var, value] : saved_) qputenv(var.c_str(), value);
+    }
+    PrivateHome(const PrivateHome&) = delete;
+    PrivateHome& operator=(const PrivateHome&) = delete;
+
+    bool isValid() const { return dir_.isValid(); }
+    QString path() const { return dir_.path(); }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    std::map<std::string, QByteArray> saved_;
+};
