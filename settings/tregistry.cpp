@@ -18,6 +18,15 @@ ERegistryException ERegistryException::WrongType(const QString& name) {
     return ERegistryException(QString("Недопустимый тип даты для '%1'").arg(name));
 }
 
+namespace {
+RegValue Named(const QString& name, RegType type) {
+    RegValue v;
+    v.name = name;
+    v.type = type;
+    return v;
+}
+} // namespace
+
 QString TRegistry::StoreFile(TRootKey root) {
     return SettingsDirectory() + (root == TRootKey::CurrentUser ? "/user.reg" : "/classes.reg");
 }
@@ -145,17 +154,13 @@ void TRegistry::Write(const RegValue& value) {
 }
 
 void TRegistry::WriteString(const QString& name, const QString& text) {
-    RegValue v;
-    v.name = name;
-    v.type = RegType::String;
+    RegValue v = Named(name, RegType::String);
     v.text = text;
     Write(v);
 }
 
 void TRegistry::WriteInteger(const QString& name, int integer) {
-    RegValue v;
-    v.name = name;
-    v.type = RegType::Integer;
+    RegValue v = Named(name, RegType::Integer);
     v.integer = integer;
     Write(v);
 }
@@ -163,9 +168,7 @@ void TRegistry::WriteInteger(const QString& name, int integer) {
 void TRegistry::WriteFloat(const QString& name, double number) {
     quint64 bits;
     std::memcpy(&bits, &number, sizeof bits);
-    RegValue v;
-    v.name = name;
-    v.type = RegType::Binary;
+    RegValue v = Named(name, RegType::Binary);
     v.binary.resize(sizeof bits);
     qToLittleEndian(bits, v.binary.data());
     Write(v);
@@ -173,9 +176,7 @@ void TRegistry::WriteFloat(const QString& name, double number) {
 
 bool TRegistry::DeleteValue(const QString& name) {
     if (!ValueExists(name) || !Writable()) return false;
-    RegValue v;
-    v.name = name;
-    Change({RegChange::DeleteValue, *openKey_, v});
+    Change({RegChange::DeleteValue, *openKey_, Named(name, RegType::String)});
     return true;
 }
 
