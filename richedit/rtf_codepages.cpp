@@ -31,13 +31,6 @@ int CodePageOfCharset(int charset) {
     }
 }
 
-int CharsetOfCodePage(int codePage) {
-    for (int charset : {0, 77, 128, 129, 130, 134, 136, 161, 162, 163, 177, 178, 186, 204, 222,
-                        238, 254, 255})
-        if (CodePageOfCharset(charset) == codePage) return charset;
-    return 0;
-}
-
 ByteDecoder::ByteDecoder() = default;
 ByteDecoder::~ByteDecoder() = default;
 

@@ -18,9 +18,6 @@ inline constexpr int kSymbolCodePage = -2; // no code page: the glyphs of a symb
 // The code page of \fcharsetN; -1 when the charset names none (then the document's counts).
 int CodePageOfCharset(int charset);
 
-// The character set that stands for a code page when writing (1251 → 204).
-int CharsetOfCodePage(int codePage);
-
 class ByteDecoder {
 public:
     ByteDecoder();

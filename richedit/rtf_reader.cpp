@@ -550,15 +550,10 @@ void RtfReader::Finish(bool undo) {
 
 } // namespace
 
-bool LooksLikeRtf(QByteArrayView bytes) {
-    // A stray byte or blank before the opening brace is tolerated.
-    const qsizetype at = bytes.first(qMin<qsizetype>(bytes.size(), 64)).indexOf("{\\rtf");
-    return at >= 0;
-}
-
 bool ReadRtf(QTextDocument& document, QByteArrayView rtf) {
-    if (!LooksLikeRtf(rtf)) return false;
-    const qsizetype at = rtf.indexOf("{\\rtf");
+    // A stray byte or blank before the opening brace is tolerated.
+    const qsizetype at = rtf.first(qMin<qsizetype>(rtf.size(), 64)).indexOf("{\\rtf");
+    if (at < 0) return false;
     RtfReader(document, rtf.sliced(at)).Run();
     return true;
 }

@@ -8,6 +8,3 @@ class QTextDocument;
 // when the input is not RTF. Damaged RTF (unbalanced braces, broken escapes, a cut-off end)
 // is read as far as it makes sense.
 bool ReadRtf(QTextDocument& document, QByteArrayView rtf);
-
-// Whether the bytes begin like an RTF file.
-bool LooksLikeRtf(QByteArrayView bytes);

@@ -78,11 +78,3 @@ bool RegKey::Remove(const QStringList& path) {
     RegKey* parent = Find(path.first(path.size() - 1));
     return parent && parent->RemoveSubKey(path.last());
 }
-
-bool RegKey::operator==(const RegKey& other) const {
-    if (name_ != other.name_ || values_ != other.values_ || subkeys_.size() != other.subkeys_.size())
-        return false;
-    for (size_t i = 0; i < subkeys_.size(); ++i)
-        if (!(*subkeys_[i] == *other.subkeys_[i])) return false;
-    return true;
-}

@@ -46,8 +46,6 @@ public:
     RegKey* Create(const QStringList& path);
     bool Remove(const QStringList& path); // with everything below it
 
-    bool operator==(const RegKey& other) const;
-
 private:
     static QString Folded(const QString& name) { return name.toCaseFolded(); }
     void Reindex();
