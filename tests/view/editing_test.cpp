@@ -1,5 +1,4 @@
-#include "fake_dialogs.h"
-#include "support/private_home.h"
+#include "open_window.h"
 
 #include "richedit/trichedit.h"
 #include "settings/tregistry.h"
@@ -24,26 +23,12 @@ namespace {
 
 const QString kScreens = "\\Software\\Brenmoor\\Tamsel\\Screens";
 
-class EditingTest : public ::testing::Test {
+class EditingTest : public OpenWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        window = std::make_unique<TfmView>(dialogs, QStringList{});
-        window->show();
-        QApplication::processEvents();
-        edit = window->RichEdit1;
+        OpenWindowTest::SetUp();
         window->Encoding(rcWin);
         edit->setFocus();
-    }
-    void TearDown() override {
-        edit->SetModified(false);
-        window.reset();
-    }
-    void SetText(const QString& text) {
-        edit->SelectAll();
-        edit->SetSelText(text);
-        edit->SetSelStart(0);
-        edit->SetModified(false);
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(edit, key, modifiers);
@@ -52,11 +37,6 @@ protected:
         QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
     }
     QString Path(const QString& name) const { return home.filePath(name); }
-
-    PrivateHome home;
-    FakeDialogs dialogs;
-    std::unique_ptr<TfmView> window;
-    TRichEdit* edit = nullptr;
 };
 
 // ---- Status line ----

@@ -1,5 +1,4 @@
-#include "fake_dialogs.h"
-#include "support/private_home.h"
+#include "open_window.h"
 
 #include "richedit/trichedit.h"
 #include "view/find_dialog.h"
@@ -19,24 +18,8 @@
 
 namespace {
 
-class SearchTest : public ::testing::Test {
+class SearchTest : public OpenWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        window = std::make_unique<TfmView>(dialogs, QStringList{});
-        window->show();
-        QApplication::processEvents();
-        edit = window->RichEdit1;
-    }
-    void TearDown() override {
-        edit->SetModified(false);
-        window.reset();
-    }
-    void SetText(const QString& text) {
-        edit->SelectAll();
-        edit->SetSelText(text);
-        edit->SetSelStart(0);
-    }
     FindDialog* Find(const QString& what, bool matchCase = false) {
         window->FindDialogOpen();
         FindDialog* d = window->SearchDialog(false);
@@ -53,11 +36,6 @@ protected:
         return d;
     }
     QString Selected() const { return edit->SelText(); }
-
-    PrivateHome home;
-    FakeDialogs dialogs;
-    std::unique_ptr<TfmView> window;
-    TRichEdit* edit = nullptr;
 };
 
 TEST_F(SearchTest, TheBoxesLookAsTheyAlwaysDid) {
