@@ -25,8 +25,8 @@ void ApplyScalar(const std::uint8_t* map, unsigned char* p, unsigned char* const
 #ifdef QUORVANE_HAVE_AVX2_PATH
 // 32 bytes at a time: the upper half of the table is eight rows of 16 bytes, each looked up
 // by the low nibble with a byte shuffle and taken where the high nibble selects its row.
-__attribute__((target("avx2"))) unsigned char*
-ApplyAvx2(const std::uint8_t* map, unsigned char* p, unsigned char* const end) {
+__attribute__((target("avx2"))) unsigned char* ApplyAvx2(const std::uint8_t* map, unsigned char* p,
+                                                         unsigned char* const end) {
     __m256i rows[8];
     int rowIndex[8];
     int rowCount = 0;

@@ -7,7 +7,8 @@
 // A mapping of every byte value to another, built at compile time from a rule.
 using ByteTable = std::array<std::uint8_t, 256>;
 
-template <typename Rule> constexpr ByteTable MakeByteTable(Rule rule) {
+template <typename Rule>
+constexpr ByteTable MakeByteTable(Rule rule) {
     ByteTable table{};
     for (int b = 0; b < 256; ++b)
         table[static_cast<std::size_t>(b)] = rule(static_cast<std::uint8_t>(b));

@@ -101,16 +101,36 @@ static_assert(kKoiToWin[0xE1] == 0xC0 && kKoiToWin[0xFF] == 0xDA && kWinToKoi[0x
 
 } // namespace
 
-void DosToWin(unsigned char* buffer, ConvLength length) { ApplyByteTable(kDosToWin, buffer, length); }
-void WinToDos(unsigned char* buffer, ConvLength length) { ApplyByteTable(kWinToDos, buffer, length); }
-void OemToWin(unsigned char* buffer, ConvLength length) { ApplyByteTable(kOemToWin, buffer, length); }
-void WinToOem(unsigned char* buffer, ConvLength length) { ApplyByteTable(kWinToOem, buffer, length); }
-void KoiToWin(unsigned char* buffer, ConvLength length) { ApplyByteTable(kKoiToWin, buffer, length); }
-void WinToKoi(unsigned char* buffer, ConvLength length) { ApplyByteTable(kWinToKoi, buffer, length); }
-void MacToWin(unsigned char* buffer, ConvLength length) { ApplyByteTable(kMacToWin, buffer, length); }
-void WinToMac(unsigned char* buffer, ConvLength length) { ApplyByteTable(kWinToMac, buffer, length); }
-void IsoToWin(unsigned char* buffer, ConvLength length) { ApplyByteTable(kIsoToWin, buffer, length); }
-void WinToIso(unsigned char* buffer, ConvLength length) { ApplyByteTable(kWinToIso, buffer, length); }
+void DosToWin(unsigned char* buffer, ConvLength length) {
+    ApplyByteTable(kDosToWin, buffer, length);
+}
+void WinToDos(unsigned char* buffer, ConvLength length) {
+    ApplyByteTable(kWinToDos, buffer, length);
+}
+void OemToWin(unsigned char* buffer, ConvLength length) {
+    ApplyByteTable(kOemToWin, buffer, length);
+}
+void WinToOem(unsigned char* buffer, ConvLength length) {
+    ApplyByteTable(kWinToOem, buffer, length);
+}
+void KoiToWin(unsigned char* buffer, ConvLength length) {
+    ApplyByteTable(kKoiToWin, buffer, length);
+}
+void WinToKoi(unsigned char* buffer, ConvLength length) {
+    ApplyByteTable(kWinToKoi, buffer, length);
+}
+void MacToWin(unsigned char* buffer, ConvLength length) {
+    ApplyByteTable(kMacToWin, buffer, length);
+}
+void WinToMac(unsigned char* buffer, ConvLength length) {
+    ApplyByteTable(kWinToMac, buffer, length);
+}
+void IsoToWin(unsigned char* buffer, ConvLength length) {
+    ApplyByteTable(kIsoToWin, buffer, length);
+}
+void WinToIso(unsigned char* buffer, ConvLength length) {
+    ApplyByteTable(kWinToIso, buffer, length);
+}
 
 std::string UpperCaseRus(const std::string& text) {
     std::string result = text;

@@ -33,8 +33,7 @@ struct SignByte {
 };
 constexpr std::array<SignByte, 64> MakeSortedSigns() {
     std::array<SignByte, 64> signs{};
-    for (int i = 0; i < 64; ++i)
-        signs[i] = {kUpperSigns[i], static_cast<unsigned char>(0x80 + i)};
+    for (int i = 0; i < 64; ++i) signs[i] = {kUpperSigns[i], static_cast<unsigned char>(0x80 + i)};
     for (int i = 1; i < 64; ++i) // insertion sort, at compile time
         for (int j = i; j > 0 && signs[j - 1].ch > signs[j].ch; --j) {
             const SignByte t = signs[j];

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QByteArray>
+#include <QString>
 
 // The display code page, Windows 1251, and Unicode, in which the text control holds it.
 // Every byte has its own character (0x98, unassigned in 1251, is U+0098), so bytes read

@@ -38,9 +38,9 @@ QStringDecoder* ByteDecoder::DecoderFor(int codePage) {
     auto it = decoders_.find(codePage);
     if (it != decoders_.end()) return it->second.get();
     std::unique_ptr<QStringDecoder> decoder;
-    const QString names[] = {
-        codePage == 10000 ? QString("macintosh") : QString("windows-%1").arg(codePage),
-        QString("cp%1").arg(codePage), QString("ibm-%1").arg(codePage)};
+    const QString names[] = {codePage == 10000 ? QString("macintosh")
+                                               : QString("windows-%1").arg(codePage),
+                             QString("cp%1").arg(codePage), QString("ibm-%1").arg(codePage)};
     for (const QString& name : names) {
         auto candidate = std::make_unique<QStringDecoder>(name.toLatin1().constData());
         if (candidate->isValid()) {
@@ -59,7 +59,8 @@ QString ByteDecoder::Decode(int codePage, QByteArrayView bytes) {
     }
     if (codePage == kSymbolCodePage) {
         // A symbol font's glyphs; its bullet is the one that matters in a text.
-        for (char b : bytes) text += (quint8(b) == 0xB7) ? QChar(0x2022) : QChar(0xF000 + quint8(b));
+        for (char b : bytes)
+            text += (quint8(b) == 0xB7) ? QChar(0x2022) : QChar(0xF000 + quint8(b));
         return text;
     }
     QStringDecoder* decoder = DecoderFor(codePage);

@@ -18,8 +18,8 @@ constexpr double kTwipsPerPoint = 20.0;
 constexpr int kMaxNesting = 4096; // deeper groups share the state of the deepest
 
 enum class Dest {
-    Body,       // text of the document
-    Skip,       // a destination whose text is not shown
+    Body, // text of the document
+    Skip, // a destination whose text is not shown
     FontTable,
     ColorTable,
     ListTable,
@@ -27,7 +27,7 @@ enum class Dest {
     ListLevel,
     ListOverrideTable,
     ListOverride,
-    Pn,         // the old (WordPad) paragraph numbering
+    Pn, // the old (WordPad) paragraph numbering
 };
 
 struct CharState {
@@ -64,7 +64,8 @@ struct Font {
 
 class RtfReader {
 public:
-    RtfReader(QTextDocument& doc, QByteArrayView input) : doc_(doc), tokens_(input), cursor_(&doc) {}
+    RtfReader(QTextDocument& doc, QByteArrayView input)
+        : doc_(doc), tokens_(input), cursor_(&doc) {}
     void Run();
 
 private:
@@ -174,7 +175,8 @@ void RtfReader::FlushBytes() {
     const QByteArray bytes = std::move(pendingBytes_);
     pendingBytes_.clear();
     if (stack_.empty()) return;
-    if (Top().dest == Dest::Body) AppendText(decoder_.Decode(CodePageOfFont(Top().chr.font), bytes));
+    if (Top().dest == Dest::Body)
+        AppendText(decoder_.Decode(CodePageOfFont(Top().chr.font), bytes));
 }
 
 void RtfReader::AppendText(const QString& text) {
@@ -284,10 +286,10 @@ void RtfReader::OnBytes(QByteArrayView bytes) {
     case Dest::ColorTable:
         for (char c : bytes) {
             if (c != ';') continue;
-            colors_.push_back(red_ < 0 && green_ < 0 && blue_ < 0
-                                  ? QColor()
-                                  : QColor(qBound(0, red_, 255), qBound(0, green_, 255),
-                                           qBound(0, blue_, 255)));
+            colors_.push_back(
+                red_ < 0 && green_ < 0 && blue_ < 0
+                    ? QColor()
+                    : QColor(qBound(0, red_, 255), qBound(0, green_, 255), qBound(0, blue_, 255)));
             red_ = green_ = blue_ = -1;
         }
         break;
@@ -329,22 +331,21 @@ void RtfReader::OnDestinationWord(const QByteArrayView w) {
     else if (w == "list" && Top().dest == Dest::ListTable) d = Dest::List;
     else if (w == "listlevel" && Top().dest == Dest::List) d = Dest::ListLevel;
     else if (w == "listoverride" && Top().dest == Dest::ListOverrideTable) d = Dest::ListOverride;
-    else if (w == "fldrslt" || w == "result" || w == "shprslt" || w == "field" ||
-             w == "object" || w == "shp" || w == "nesttableprops")
+    else if (w == "fldrslt" || w == "result" || w == "shprslt" || w == "field" || w == "object" ||
+             w == "shp" || w == "nesttableprops")
         d = Top().dest;
-    else if (w == "stylesheet" || w == "info" || w == "pict" || w == "header" ||
-             w == "headerl" || w == "headerr" || w == "headerf" || w == "footer" ||
-             w == "footerl" || w == "footerr" || w == "footerf" || w == "footnote" ||
-             w == "annotation" || w == "fldinst" || w == "pntext" || w == "listtext" ||
-             w == "nonshppict" || w == "themedata" || w == "colorschememapping" ||
-             w == "latentstyles" || w == "datastore" || w == "xmlnstbl" || w == "rsidtbl" ||
-             w == "generator" || w == "revtbl" || w == "leveltext" || w == "levelnumbers" ||
-             w == "listname" || w == "objdata" || w == "pgdsctbl" || w == "shpinst" ||
-             w == "mmathPr" || w == "author" || w == "operator" || w == "title" ||
-             w == "subject" || w == "comment" || w == "company" || w == "keywords")
+    else if (w == "stylesheet" || w == "info" || w == "pict" || w == "header" || w == "headerl" ||
+             w == "headerr" || w == "headerf" || w == "footer" || w == "footerl" ||
+             w == "footerr" || w == "footerf" || w == "footnote" || w == "annotation" ||
+             w == "fldinst" || w == "pntext" || w == "listtext" || w == "nonshppict" ||
+             w == "themedata" || w == "colorschememapping" || w == "latentstyles" ||
+             w == "datastore" || w == "xmlnstbl" || w == "rsidtbl" || w == "generator" ||
+             w == "revtbl" || w == "leveltext" || w == "levelnumbers" || w == "listname" ||
+             w == "objdata" || w == "pgdsctbl" || w == "shpinst" || w == "mmathPr" ||
+             w == "author" || w == "operator" || w == "title" || w == "subject" || w == "comment" ||
+             w == "company" || w == "keywords")
         d = Dest::Skip;
-    else
-        known = false;
+    else known = false;
 
     if (known) {
         if (d == Dest::List) readingLevels_.clear(), readingListId_ = 0;
@@ -383,13 +384,34 @@ void RtfReader::OnWord(const RtfToken& t) {
     if (g.dest == Dest::Skip) return;
 
     // Header and document-wide words.
-    if (w == "ansicpg") { ansiCodePage_ = p > 0 ? p : 1252; return; }
-    if (w == "ansi") { ansiCodePage_ = 1252; return; }
-    if (w == "mac") { ansiCodePage_ = 10000; return; }
-    if (w == "pc") { ansiCodePage_ = 437; return; }
-    if (w == "pca") { ansiCodePage_ = 850; return; }
-    if (w == "deff") { defaultFont_ = p; return; }
-    if (w == "uc") { g.uc = qBound(0, p, 16); return; }
+    if (w == "ansicpg") {
+        ansiCodePage_ = p > 0 ? p : 1252;
+        return;
+    }
+    if (w == "ansi") {
+        ansiCodePage_ = 1252;
+        return;
+    }
+    if (w == "mac") {
+        ansiCodePage_ = 10000;
+        return;
+    }
+    if (w == "pc") {
+        ansiCodePage_ = 437;
+        return;
+    }
+    if (w == "pca") {
+        ansiCodePage_ = 850;
+        return;
+    }
+    if (w == "deff") {
+        defaultFont_ = p;
+        return;
+    }
+    if (w == "uc") {
+        g.uc = qBound(0, p, 16);
+        return;
+    }
 
     switch (g.dest) {
     case Dest::FontTable:
@@ -429,42 +451,105 @@ void RtfReader::OnWord(const RtfToken& t) {
     CharState& c = g.chr;
     ParaState& para = g.para;
     // Character formatting.
-    if (w == "plain") { c = CharState{}; return; }
-    if (w == "b") { c.bold = on; return; }
-    if (w == "i") { c.italic = on; return; }
-    if (w == "ul") { c.underline = on; return; }
-    if (w == "ulnone") { c.underline = false; return; }
-    if (w == "strike") { c.strike = on; return; }
-    if (w == "f") { c.font = p; return; }
-    if (w == "fs") { c.halfPoints = t.hasParam && p > 0 ? qMin(p, 3276) : 24; return; }
-    if (w == "cf") { c.color = p; return; }
+    if (w == "plain") {
+        c = CharState{};
+        return;
+    }
+    if (w == "b") {
+        c.bold = on;
+        return;
+    }
+    if (w == "i") {
+        c.italic = on;
+        return;
+    }
+    if (w == "ul") {
+        c.underline = on;
+        return;
+    }
+    if (w == "ulnone") {
+        c.underline = false;
+        return;
+    }
+    if (w == "strike") {
+        c.strike = on;
+        return;
+    }
+    if (w == "f") {
+        c.font = p;
+        return;
+    }
+    if (w == "fs") {
+        c.halfPoints = t.hasParam && p > 0 ? qMin(p, 3276) : 24;
+        return;
+    }
+    if (w == "cf") {
+        c.color = p;
+        return;
+    }
     // Paragraph formatting.
     if (w == "pard") {
         para = ParaState{};
         return;
     }
-    if (w == "ql") { para.align = Qt::AlignLeft; return; }
-    if (w == "qc") { para.align = Qt::AlignHCenter; return; }
-    if (w == "qr") { para.align = Qt::AlignRight | Qt::AlignAbsolute; return; }
-    if (w == "qj") { para.align = Qt::AlignJustify; return; }
-    if (w == "fi") { para.firstTwips = qBound(-31680, p, 31680); return; }
-    if (w == "li") { para.leftTwips = qBound(-31680, p, 31680); return; }
-    if (w == "ri") { para.rightTwips = qBound(-31680, p, 31680); return; }
-    if (w == "tx") { if (para.tabsTwips.size() < 64) para.tabsTwips.append(qBound(0, p, 31680)); return; }
-    if (w == "ls") { para.ls = p; return; }
-    if (w == "ilvl") { para.ilvl = p; return; }
+    if (w == "ql") {
+        para.align = Qt::AlignLeft;
+        return;
+    }
+    if (w == "qc") {
+        para.align = Qt::AlignHCenter;
+        return;
+    }
+    if (w == "qr") {
+        para.align = Qt::AlignRight | Qt::AlignAbsolute;
+        return;
+    }
+    if (w == "qj") {
+        para.align = Qt::AlignJustify;
+        return;
+    }
+    if (w == "fi") {
+        para.firstTwips = qBound(-31680, p, 31680);
+        return;
+    }
+    if (w == "li") {
+        para.leftTwips = qBound(-31680, p, 31680);
+        return;
+    }
+    if (w == "ri") {
+        para.rightTwips = qBound(-31680, p, 31680);
+        return;
+    }
+    if (w == "tx") {
+        if (para.tabsTwips.size() < 64) para.tabsTwips.append(qBound(0, p, 31680));
+        return;
+    }
+    if (w == "ls") {
+        para.ls = p;
+        return;
+    }
+    if (w == "ilvl") {
+        para.ilvl = p;
+        return;
+    }
     // Breaks and special characters.
     if (w == "par" || w == "sect" || w == "row" || w == "nestrow" || w == "page") {
         EndParagraph();
         return;
     }
-    if (w == "line") { AppendText(QString(QChar(QChar::LineSeparator))); return; }
-    if (w == "tab" || w == "cell" || w == "nestcell") { AppendText("\t"); return; }
+    if (w == "line") {
+        AppendText(QString(QChar(QChar::LineSeparator)));
+        return;
+    }
+    if (w == "tab" || w == "cell" || w == "nestcell") {
+        AppendText("\t");
+        return;
+    }
     static const struct {
         const char* word;
         char16_t ch;
-    } kSpecial[] = {{"emdash", 0x2014}, {"endash", 0x2013}, {"bullet", 0x2022},
-                    {"lquote", 0x2018}, {"rquote", 0x2019}, {"ldblquote", 0x201C},
+    } kSpecial[] = {{"emdash", 0x2014},    {"endash", 0x2013},  {"bullet", 0x2022},
+                    {"lquote", 0x2018},    {"rquote", 0x2019},  {"ldblquote", 0x201C},
                     {"rdblquote", 0x201D}, {"emspace", 0x2003}, {"enspace", 0x2002},
                     {"qmspace", 0x2005}};
     for (const auto& s : kSpecial)

@@ -92,7 +92,8 @@ RtfToken RtfTokenizer::Next() {
             ++pos_;
         }
         value = negative ? -value : value;
-        constexpr long long lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+        constexpr long long lo = std::numeric_limits<int>::min(),
+                            hi = std::numeric_limits<int>::max();
         t.hasParam = true;
         t.param = int(value < lo ? lo : value > hi ? hi : value);
     }

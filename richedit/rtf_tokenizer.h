@@ -9,8 +9,8 @@ struct RtfToken {
     QByteArrayView word;   // ControlWord: its name
     bool hasParam = false; // ControlWord
     int param = 0;
-    char symbol = 0;       // ControlSymbol
-    QByteArrayView data;   // Text: a run of plain bytes; Binary: the raw bytes of \binN
+    char symbol = 0;        // ControlSymbol
+    QByteArrayView data;    // Text: a run of plain bytes; Binary: the raw bytes of \binN
     unsigned char byte = 0; // HexByte
 };
 

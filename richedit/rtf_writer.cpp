@@ -119,7 +119,8 @@ void RtfWriter::Paragraph(const QTextBlock& block, QByteArray& out) {
 
     const ParagraphIndents in = IndentsOf(f);
     if (Twips(in.left) != 0) out += "\\fi" + QByteArray::number(-Twips(in.left));
-    if (Twips(in.first + in.left) != 0) out += "\\li" + QByteArray::number(Twips(in.first + in.left));
+    if (Twips(in.first + in.left) != 0)
+        out += "\\li" + QByteArray::number(Twips(in.first + in.left));
     if (Twips(in.right) != 0) out += "\\ri" + QByteArray::number(Twips(in.right));
     for (const QTextOption::Tab& tab : f.tabPositions())
         out += "\\tx" + QByteArray::number(Twips(tab.position / kPixelsPerPoint));
@@ -136,7 +137,8 @@ void RtfWriter::Paragraph(const QTextBlock& block, QByteArray& out) {
                    "\\pnindent0{\\pntxtb\\'B7}}";
         } else {
             const QByteArray number = QByteArray::number(list->itemNumber(block) + 1);
-            out += "{\\pntext " + number + ".\\tab}{\\*\\pn\\pnlvlbody\\pnindent0\\pnstart1"
+            out += "{\\pntext " + number +
+                   ".\\tab}{\\*\\pn\\pnlvlbody\\pnindent0\\pnstart1"
                    "\\pndec{\\pntxta.}}";
         }
     }

@@ -26,14 +26,16 @@ QFont ToQFont(const TFontSpec& wanted) {
 }
 
 int StyleOf(const QTextCharFormat& format) {
-    return (format.fontWeight() >= QFont::Bold ? fsBold : 0) | (format.fontItalic() ? fsItalic : 0) |
-           (format.fontUnderline() ? fsUnderline : 0) | (format.fontStrikeOut() ? fsStrikeOut : 0);
+    return (format.fontWeight() >= QFont::Bold ? fsBold : 0) |
+           (format.fontItalic() ? fsItalic : 0) | (format.fontUnderline() ? fsUnderline : 0) |
+           (format.fontStrikeOut() ? fsStrikeOut : 0);
 }
 
 } // namespace
 
 TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
-    setAcceptRichText(true); // pasting keeps the clipboard's formatting unless the window says otherwise
+    setAcceptRichText(
+        true); // pasting keeps the clipboard's formatting unless the window says otherwise
     setLineWrapMode(QTextEdit::NoWrap);
     ApplyFont();
     WatchDocument();
@@ -231,7 +233,8 @@ TFontSpec TRichEdit::SelAttributes() const {
     if (format.hasProperty(QTextFormat::ForegroundBrush))
         attributes.Color = TColorFromColor(format.foreground().color());
     if (format.hasProperty(kCharset)) attributes.Charset = format.intProperty(kCharset);
-    if (format.hasProperty(QTextFormat::FontWeight) || format.hasProperty(QTextFormat::FontItalic) ||
+    if (format.hasProperty(QTextFormat::FontWeight) ||
+        format.hasProperty(QTextFormat::FontItalic) ||
         format.hasProperty(QTextFormat::TextUnderlineStyle) ||
         format.hasProperty(QTextFormat::FontStrikeOut))
         attributes.Style = StyleOf(format);
@@ -390,8 +393,8 @@ void TRichEdit::SetRedraw(bool on) {
 
 void TRichEdit::ScrollLines(int lines) {
     QScrollBar* bar = verticalScrollBar();
-    const auto action = lines > 0 ? QAbstractSlider::SliderSingleStepAdd
-                                  : QAbstractSlider::SliderSingleStepSub;
+    const auto action =
+        lines > 0 ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub;
     for (int i = 0; i < std::abs(lines); ++i) bar->triggerAction(action);
 }
 

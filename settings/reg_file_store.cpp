@@ -69,8 +69,7 @@ void Say(const QString& message) {
 QString KeepAside(const QString& path) {
     const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
     for (int n = 0; n < 100; ++n) {
-        const QString aside =
-            path + ".damaged-" + stamp + (n ? QString("-%1").arg(n) : QString());
+        const QString aside = path + ".damaged-" + stamp + (n ? QString("-%1").arg(n) : QString());
         if (QFile::exists(aside)) continue;
         return QFile::copy(path, aside) ? aside : QString();
     }

@@ -19,8 +19,7 @@ QString Quote(const QString& text) {
         default:
             if (c.unicode() < 0x20 || c.unicode() == 0x7F)
                 out += QString("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
-            else
-                out += c;
+            else out += c;
         }
     }
     out += u'"';
@@ -30,8 +29,7 @@ QString Quote(const QString& text) {
 QString Data(const RegValue& v) {
     switch (v.type) {
     case RegType::String: return Quote(v.text);
-    case RegType::Integer:
-        return QString("dword:%1").arg(quint32(v.integer), 8, 16, QChar(u'0'));
+    case RegType::Integer: return QString("dword:%1").arg(quint32(v.integer), 8, 16, QChar(u'0'));
     case RegType::Binary: {
         QStringList bytes;
         for (char b : v.binary) bytes << QString("%1").arg(quint8(b), 2, 16, QChar(u'0'));
@@ -140,8 +138,7 @@ ParseResult Read(const QByteArray& text, RegKey& root) {
             if (line.startsWith(QChar(0xFEFF))) line.remove(0, 1);
             if (line.trimmed() != QLatin1String(kHeader))
                 result.problems << QString("нет заголовка %1").arg(kHeader);
-            else
-                continue;
+            else continue;
         }
         const QString trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(u';')) continue;

@@ -4,9 +4,7 @@
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-QStringList SplitKeyPath(const QString& path) {
-    return path.split(u'\\', Qt::SkipEmptyParts);
-}
+QStringList SplitKeyPath(const QString& path) { return path.split(u'\\', Qt::SkipEmptyParts); }
 
 const RegValue* RegKey::FindValue(const QString& name) const {
     const auto it = valueIndex_.constFind(Folded(name));

@@ -84,10 +84,10 @@ void TRegistry::Commit() {
     pending_.clear();
     if (!written) {
         tree_.reset(); // what this object believed written is not: read the file again
-        throw ERegistryException::CannotWrite(
-            first.kind == RegChange::SetValue || first.kind == RegChange::DeleteValue
-                ? first.value.name
-                : first.path.join(u'\\'));
+        throw ERegistryException::CannotWrite(first.kind == RegChange::SetValue ||
+                                                      first.kind == RegChange::DeleteValue
+                                                  ? first.value.name
+                                                  : first.path.join(u'\\'));
     }
 }
 

@@ -14,7 +14,8 @@ namespace {
 
 const char* const kUsage =
     "Использование: quorvane-convert [--pdos] --from КОДИРОВКА --to КОДИРОВКА ВХОД ВЫХОД\n"
-    "  КОДИРОВКА: dos win koi mac iso rtf или 0…5; «-» вместо файла — стандартный ввод или вывод.\n";
+    "  КОДИРОВКА: dos win koi mac iso rtf или 0…5; «-» вместо файла — стандартный ввод или "
+    "вывод.\n";
 
 void Say(std::FILE* err, const QString& message) {
     std::fprintf(err, "quorvane-convert: %s\n", message.toUtf8().constData());
@@ -74,8 +75,7 @@ std::optional<int> ParseCodePageName(const QString& name) {
     return std::nullopt;
 }
 
-int RunConvertCommand(const QStringList& arguments, std::FILE* in, std::FILE* out,
-                      std::FILE* err) {
+int RunConvertCommand(const QStringList& arguments, std::FILE* in, std::FILE* out, std::FILE* err) {
     Arguments args;
     if (const QString problem = Parse(arguments, args); !problem.isEmpty()) {
         Say(err, problem);
@@ -100,7 +100,8 @@ int RunConvertCommand(const QStringList& arguments, std::FILE* in, std::FILE* ou
     } else {
         auto file = std::make_unique<QSaveFile>(args.output);
         if (!file->open(QIODevice::WriteOnly)) {
-            Say(err, QString("не удалось создать файл «%1»: %2").arg(args.output, file->errorString()));
+            Say(err,
+                QString("не удалось создать файл «%1»: %2").arg(args.output, file->errorString()));
             return 1;
         }
         output = std::move(file);

@@ -19,7 +19,8 @@ QString MsgTitle(MsgKind kind) {
 }
 
 void CenterForm(QWidget* window, QWidget* over) {
-    if (window && over) window->move(CenteredPosition(window->frameGeometry(), over->frameGeometry()));
+    if (window && over)
+        window->move(CenteredPosition(window->frameGeometry(), over->frameGeometry()));
 }
 
 MsgButton QtDialogs::Message(QWidget* over, const QString& text, MsgKind kind, MsgButtons buttons) {
@@ -30,15 +31,18 @@ MsgButton MsgDlgCentered(const QString& text, MsgKind kind, MsgButtons buttons, 
     QMessageBox box(over);
     box.setWindowTitle(MsgTitle(kind));
     box.setText(text);
-    box.setIcon(kind == MsgKind::Error           ? QMessageBox::Critical
-                : kind == MsgKind::Information   ? QMessageBox::Information
-                : kind == MsgKind::Confirmation  ? QMessageBox::Question
-                                                 : QMessageBox::Warning);
+    box.setIcon(kind == MsgKind::Error          ? QMessageBox::Critical
+                : kind == MsgKind::Information  ? QMessageBox::Information
+                : kind == MsgKind::Confirmation ? QMessageBox::Question
+                                                : QMessageBox::Warning);
     // Left to right: Yes, No, OK, Cancel, Save as.
     const struct {
         MsgButton button;
         const char* caption;
-    } order[] = {{mbYes, "&Да"}, {mbNo, "&Нет"}, {mbOK, "OK"}, {mbCancel, "Отказ"},
+    } order[] = {{mbYes, "&Да"},
+                 {mbNo, "&Нет"},
+                 {mbOK, "OK"},
+                 {mbCancel, "Отказ"},
                  {mbSaveAs, "&Сохранить как"}};
     std::map<QAbstractButton*, MsgButton> answers;
     QPushButton* defaultButton = nullptr;
@@ -106,6 +110,6 @@ std::optional<TFontSpec> QtDialogs::ChooseFont(QWidget* parent, const TFontSpec&
     result.Name = chosen.family();
     result.Size = chosen.pointSize() > 0 ? chosen.pointSize() : initial.Size;
     result.Style = (chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0) |
-                 (chosen.underline() ? fsUnderline : 0) | (chosen.strikeOut() ? fsStrikeOut : 0);
+                   (chosen.underline() ? fsUnderline : 0) | (chosen.strikeOut() ? fsStrikeOut : 0);
     return result;
 }

@@ -41,8 +41,10 @@ public:
     // A modal box centred over `over`; returns the button chosen (mbCancel for the close box).
     virtual MsgButton Message(QWidget* over, const QString& text, MsgKind kind,
                               MsgButtons buttons) = 0;
-    virtual std::optional<FileChoice> OpenFile(QWidget* parent, const FileDialogRequest& request) = 0;
-    virtual std::optional<FileChoice> SaveFile(QWidget* parent, const FileDialogRequest& request) = 0;
+    virtual std::optional<FileChoice> OpenFile(QWidget* parent,
+                                               const FileDialogRequest& request) = 0;
+    virtual std::optional<FileChoice> SaveFile(QWidget* parent,
+                                               const FileDialogRequest& request) = 0;
     virtual std::optional<TColor> ChooseColor(QWidget* parent, TColor initial) = 0;
     virtual std::optional<TFontSpec> ChooseFont(QWidget* parent, const TFontSpec& initial) = 0;
 };

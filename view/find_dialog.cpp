@@ -57,7 +57,8 @@ FindDialog::FindDialog(Kind kind, QWidget* parent) : QDialog(parent), kind_(kind
 
     connect(findNext, &QPushButton::clicked, this, &FindDialog::FindNextClicked);
     if (replace) connect(replace, &QPushButton::clicked, this, &FindDialog::ReplaceClicked);
-    if (replaceAll) connect(replaceAll, &QPushButton::clicked, this, &FindDialog::ReplaceAllClicked);
+    if (replaceAll)
+        connect(replaceAll, &QPushButton::clicked, this, &FindDialog::ReplaceAllClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject); // Esc too
 }
 

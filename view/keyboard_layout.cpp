@@ -75,7 +75,8 @@ LetterScript ScriptAt(const QString& text, int caret) {
 
 std::unique_ptr<KeyboardLayouts> KeyboardLayouts::ForThisSession() {
 #ifdef QUORVANE_HAVE_X11
-    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+    if (auto* x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
         if (Display* display = x11->display()) return std::make_unique<XkbLayouts>(display);
 #endif
     return std::make_unique<NoLayouts>();

@@ -12,7 +12,8 @@ QString Pos(int n) { return QString("File%1Pos").arg(n); }
 void RecentFiles::Save(const RecentEntry& current) {
     if (current.name.isEmpty()) return;
     TRegistry reg;
-    if (!reg.OpenKey(store_keys::kFiles, true)) throw ERegistryException::CannotCreateKey(store_keys::kFiles);
+    if (!reg.OpenKey(store_keys::kFiles, true))
+        throw ERegistryException::CannotCreateKey(store_keys::kFiles);
     slots_[0] = current;
     auto write = [&reg](int n, const RecentEntry& e) {
         reg.WriteString(Name(n), e.name);
@@ -43,15 +44,12 @@ void RecentFiles::Load() {
         // Each value on its own; one of the wrong type counts as missing.
         try {
             if (reg.ValueExists(Name(n))) e.name = reg.ReadString(Name(n));
-        } catch (const ERegistryException&) {
-        }
+        } catch (const ERegistryException&) {}
         try {
             if (reg.ValueExists(Kod(n))) e.code = reg.ReadInteger(Kod(n));
-        } catch (const ERegistryException&) {
-        }
+        } catch (const ERegistryException&) {}
         try {
             if (reg.ValueExists(Pos(n))) e.caret = reg.ReadInteger(Pos(n));
-        } catch (const ERegistryException&) {
-        }
+        } catch (const ERegistryException&) {}
     }
 }

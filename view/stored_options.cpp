@@ -1,7 +1,7 @@
 #include "view/stored_options.h"
 
-#include "settings/stored_values.h"
 #include "settings/store_keys.h"
+#include "settings/stored_values.h"
 #include "settings/tregistry.h"
 
 Appearance DefaultAppearance() {
@@ -21,7 +21,8 @@ Appearance DefaultAppearance() {
 StoredOptions ReadStoredOptions() {
     StoredOptions result;
     TRegistry reg;
-    if (!reg.KeyExists(store_keys::kOptions) || !reg.OpenKey(store_keys::kOptions, false)) return result;
+    if (!reg.KeyExists(store_keys::kOptions) || !reg.OpenKey(store_keys::kOptions, false))
+        return result;
     result.keyExists = true;
     Appearance& a = result.appearance;
     a = DefaultAppearance();

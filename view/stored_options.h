@@ -24,9 +24,9 @@ Appearance DefaultAppearance();
 
 struct StoredOptions {
     bool keyExists = false;
-    bool failed = false;         // a value could not be read: the defaults apply
-    Appearance appearance;       // when !failed
-    std::optional<bool> wrap;    // Wrap, when read (it stays even after a later failure)
+    bool failed = false;      // a value could not be read: the defaults apply
+    Appearance appearance;    // when !failed
+    std::optional<bool> wrap; // Wrap, when read (it stays even after a later failure)
     bool reachedHintWrap = false;
     std::optional<bool> alignButtons; // AButt as applied: shown or not; none when not reached
 };

@@ -133,10 +133,10 @@ public:
     // ---- Search and replace ----
     bool LastFindIsReplace = false;
     FindDialog* SearchDialog(bool replace); // made on first use, kept for the window's life
-    void FindDialogOpen();    // Ctrl+F, sbFind, N21
-    void ReplaceDialogOpen(); // Ctrl+R, sbRepl, N23
-    void FindNext();          // F3, N22
-    void ReplaceNext();       // F4, N32
+    void FindDialogOpen();                  // Ctrl+F, sbFind, N21
+    void ReplaceDialogOpen();               // Ctrl+R, sbRepl, N23
+    void FindNext();                        // F3, N22
+    void ReplaceNext();                     // F4, N32
     void CloseDialogs();
     void FindNew();
     void ReplaceNew();
@@ -177,7 +177,6 @@ public:
     void SaveHist();
     void LoadHist();
     void FileClick(int n); // File1Click … File5Click
-
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -228,9 +228,10 @@ void TfmView::CutText() {
 
 void TfmView::DeleteLine() {
     const int first = GetLine();
-    const int last = RichEdit1->SelLength() == 0
-                         ? first + 1
-                         : RichEdit1->LineFromChar(RichEdit1->SelStart() + RichEdit1->SelLength()) + 1;
+    const int last =
+        RichEdit1->SelLength() == 0
+            ? first + 1
+            : RichEdit1->LineFromChar(RichEdit1->SelStart() + RichEdit1->SelLength()) + 1;
     EventsOn = false;
     const int from = RichEdit1->LineIndex(first);
     const int to = RichEdit1->LineIndex(last);

@@ -120,8 +120,9 @@ void TfmView::TempEncoding(int code) {
     bool written = !temp.isEmpty();
     if (written && (TempName.isEmpty() || TempStale)) {
         RichEdit1->PlainText = CurrentCode != rcRtf;
-        written = SaveFileAtomically(temp, [this](QIODevice& out) { RichEdit1->SaveToStream(out); }) ==
-                  SaveOutcome::Saved;
+        written = SaveFileAtomically(temp, [this](QIODevice& out) {
+                      RichEdit1->SaveToStream(out);
+                  }) == SaveOutcome::Saved;
     }
     if (!written) {
         if (TempName.isEmpty() && !temp.isEmpty()) QFile::remove(temp); // the name claimed

@@ -24,7 +24,8 @@ void TfmView::SetSelFont(const TFontSpec& font) {
 }
 
 void TfmView::HintWrap() {
-    sbWrap->setToolTip(RichEdit1->WordWrap() ? "Выключить перенос строк" : "Включить перенос строк");
+    sbWrap->setToolTip(RichEdit1->WordWrap() ? "Выключить перенос строк"
+                                             : "Включить перенос строк");
 }
 
 void TfmView::sbWrapClick() {
@@ -96,7 +97,8 @@ void TfmView::N50Click() {
 void TfmView::ShowAlignButtons(bool show) {
     sbNastr->move(show ? Bevel9->x() + 4 : sbLeft->x(), sbNastr->y());
     Bevel10->move(sbNastr->x() + 25, Bevel10->y());
-    for (QWidget* w : std::initializer_list<QWidget*>{sbLeft, sbCenter, sbRight, sbBullet, Bevel8, Bevel9})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{sbLeft, sbCenter, sbRight, sbBullet, Bevel8, Bevel9})
         w->setVisible(show);
     PosCounts();
 }

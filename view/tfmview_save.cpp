@@ -11,15 +11,16 @@
 #include <QToolButton>
 
 namespace {
-const QStringList kSaveFilters = {"Текстовый файл (MS-DOS) (*.*)", "Текстовый файл(Windows) (*.*)",
-                                  "Текстовый файл (KOI-8R) (*.*)", "Текстовый файл (Macintosh) (*.*)",
-                                  "Текстовый файл (ISO 8859-5) (*.*)", "Текст в формате RTF (*.rtf)"};
+const QStringList kSaveFilters = {
+    "Текстовый файл (MS-DOS) (*.*)",     "Текстовый файл(Windows) (*.*)",
+    "Текстовый файл (KOI-8R) (*.*)",     "Текстовый файл (Macintosh) (*.*)",
+    "Текстовый файл (ISO 8859-5) (*.*)", "Текст в формате RTF (*.rtf)"};
 } // namespace
 
 bool TfmView::QuestSave() {
     if (!RichEdit1->Modified()) return true;
-    switch (dialogs_.Message(this, "Текст был изменен. Сохранить изменения ?", MsgKind::Confirmation,
-                             mbYes | mbNo | mbCancel | mbSaveAs)) {
+    switch (dialogs_.Message(this, "Текст был изменен. Сохранить изменения ?",
+                             MsgKind::Confirmation, mbYes | mbNo | mbCancel | mbSaveAs)) {
     case mbYes: return CurrentFile.isEmpty() ? SaveTxt() : QuickSave();
     case mbNo: return true;
     case mbSaveAs: return SaveTxt();

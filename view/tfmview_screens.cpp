@@ -2,8 +2,8 @@
 #include "view/tfmview.h"
 
 #include "richedit/trichedit.h"
-#include "settings/stored_values.h"
 #include "settings/store_keys.h"
+#include "settings/stored_values.h"
 #include "settings/tregistry.h"
 
 #include <QAction>
@@ -53,9 +53,11 @@ void TfmView::SavedScrRead() {
 void TfmView::SaveScreen(int n) {
     try {
         TRegistry reg;
-        if (!reg.OpenKey(store_keys::kScreens, true)) throw ERegistryException::CannotCreateKey(store_keys::kScreens);
+        if (!reg.OpenKey(store_keys::kScreens, true))
+            throw ERegistryException::CannotCreateKey(store_keys::kScreens);
         if (ScreenStored(reg, n) &&
-            dialogs_.Message(this, "Здесь есть уже сохраненный ранее экран. Заменить его на текущий ?",
+            dialogs_.Message(this,
+                             "Здесь есть уже сохраненный ранее экран. Заменить его на текущий ?",
                              MsgKind::Confirmation, mbYes | mbNo) != mbYes)
             return;
         const TFontSpec font = RichEdit1->Font();
@@ -66,8 +68,8 @@ void TfmView::SaveScreen(int n) {
         reg.WriteInteger("Size" + d, font.Size);
         reg.WriteInteger("Charset" + d, font.Charset);
         reg.WriteInteger("Color" + d, int(RichEdit1->Color()));
-        const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized |
-                                               Qt::WindowFullScreen));
+        const bool normal =
+            !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
         reg.WriteInteger("Window" + d, normal ? 1 : 0);
         reg.CloseKey();
     } catch (const ERegistryException& e) {

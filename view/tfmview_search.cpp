@@ -11,7 +11,8 @@
 FindDialog* TfmView::SearchDialog(bool replace) {
     std::unique_ptr<FindDialog>& dialog = replace ? replaceDialog_ : findDialog_;
     if (!dialog) {
-        dialog = std::make_unique<FindDialog>(replace ? FindDialog::Replace : FindDialog::Find, this);
+        dialog =
+            std::make_unique<FindDialog>(replace ? FindDialog::Replace : FindDialog::Find, this);
         connect(dialog.get(), &FindDialog::Shown, this, [this, replace] {
             LastFindIsReplace = replace;
             DialogsClosed = false;
@@ -75,7 +76,8 @@ void TfmView::FindNew() {
 }
 
 bool TfmView::SameAsSearched(const QString& selected) const {
-    const Qt::CaseSensitivity cs = replaceDialog_->MatchCase() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const Qt::CaseSensitivity cs =
+        replaceDialog_->MatchCase() ? Qt::CaseSensitive : Qt::CaseInsensitive;
     return selected.compare(replaceDialog_->FindText(), cs) == 0;
 }
 
@@ -110,7 +112,8 @@ void TfmView::ReplaceAll() {
     EventsOn = true;
     RichEdit1->setFocus();
     RichEdit1Change();
-    Message(QString("Сделано %1 замен:  %2 ---> %3").arg(count).arg(what, with), MsgKind::Information);
+    Message(QString("Сделано %1 замен:  %2 ---> %3").arg(count).arg(what, with),
+            MsgKind::Information);
 }
 
 void TfmView::N20Click() {

@@ -43,8 +43,8 @@ void TfmView::FormShow() {
     if (arguments_.isEmpty()) {
         TaskBarName();
     } else {
-        CurrentFile = FileFromCommandLine(arguments_, QDir::currentPath(),
-                                          qEnvironmentVariable("PATH"));
+        CurrentFile =
+            FileFromCommandLine(arguments_, QDir::currentPath(), qEnvironmentVariable("PATH"));
         if (!CurrentFile.isEmpty()) SetDirectories(CurrentFile);
         WaitCaption("Минуточку... загрузка текста");
         LoadNow();

@@ -7,14 +7,14 @@
 #include "view/toolbar_icons.h"
 
 #include <QActionGroup>
-#include <QButtonGroup>
-#include <QDir>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QClipboard>
+#include <QDir>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -144,7 +144,8 @@ void TfmView::BuildToolbar(QWidget* panel) {
     button(sbSave, "sbSave", MakeToolIcon(ToolIcon::Save), "Сохранить текст на диске", false);
     gap();
     button(sbPrint, "sbPrint", MakeToolIcon(ToolIcon::Print), "Напечатать текст", false);
-    button(sbPreview, "sbPreview", MakeToolIcon(ToolIcon::Preview), "Предварительный просмотр", false);
+    button(sbPreview, "sbPreview", MakeToolIcon(ToolIcon::Preview), "Предварительный просмотр",
+           false);
     gap();
     button(sbCut, "sbCut", MakeToolIcon(ToolIcon::Cut), "Вырезать текст", false);
     button(sbCopy, "sbCopy", MakeToolIcon(ToolIcon::Copy), "Копировать текст", false);

@@ -37,7 +37,8 @@ void Magnifier(QPainter& p, QPointF centre, double radius) {
     QPen thick = p.pen();
     thick.setWidthF(3);
     p.setPen(thick);
-    p.drawLine(centre + QPointF(radius * 0.7, radius * 0.7), centre + QPointF(radius * 1.9, radius * 1.9));
+    p.drawLine(centre + QPointF(radius * 0.7, radius * 0.7),
+               centre + QPointF(radius * 1.9, radius * 1.9));
 }
 
 } // namespace

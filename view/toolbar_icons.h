@@ -5,8 +5,23 @@
 
 // The toolbar's pictures, drawn here so that they look the same everywhere.
 enum class ToolIcon {
-    Wrap, New, Open, Save, Print, Preview, Cut, Copy, Paste, Undo, Find, Replace,
-    AlignLeft, AlignCenter, AlignRight, Bullets, Settings,
+    Wrap,
+    New,
+    Open,
+    Save,
+    Print,
+    Preview,
+    Cut,
+    Copy,
+    Paste,
+    Undo,
+    Find,
+    Replace,
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    Bullets,
+    Settings,
 };
 
 QIcon MakeToolIcon(ToolIcon icon);

@@ -115,8 +115,7 @@ TEST(Converters, ReadThenWriteChangesOnlyTheListedBytes) {
          Expected({{0xC0, 0xDF, -0x40}, {0xF2, 0xFF, -0x10}}, {{0xB8, 0xF1}})},
         {"mac", MacToWin, WinToMac,
          Expected({{0xC0, 0xDC, -0x40}}, {{0xA8, 0xDD}, {0xB8, 0xDE}, {0xFF, 0xDF}})},
-        {"iso", IsoToWin, WinToIso,
-         Expected({{0xF2, 0xFF, -0x10}}, {{0xA8, 0xA1}, {0xF0, 0xE0}})},
+        {"iso", IsoToWin, WinToIso, Expected({{0xF2, 0xFF, -0x10}}, {{0xA8, 0xA1}, {0xF0, 0xE0}})},
     };
     for (const Case& c : cases) {
         const Bytes out = Apply(c.write, Apply(c.read, AllBytes()));
@@ -195,7 +194,7 @@ TEST(OemConverters, SharedSignsKeepTheirMeaningBothWays) {
     const struct {
         int dos, win;
     } shared[] = {{0xFC, 0xB9} /* № */, {0xF8, 0xB0} /* ° */, {0xFF, 0xA0} /* nbsp */,
-                  {0xF2, 0xAA} /* Є */, {0xF6, 0xA1} /* Ў */,  {0xFA, 0xB7} /* · */,
+                  {0xF2, 0xAA} /* Є */, {0xF6, 0xA1} /* Ў */, {0xFA, 0xB7} /* · */,
                   {0xFD, 0xA4} /* ¤ */};
     const Bytes read = Apply(OemToWin, AllBytes()), written = Apply(WinToOem, AllBytes());
     for (auto s : shared) {
@@ -210,8 +209,8 @@ TEST(OemConverters, EveryWindowsSignBecomesSomething866Shows) {
     const Bytes readBack = Apply(OemToWin, written);
     for (int b = 0x80; b <= 0xBF; ++b) {
         const bool same = readBack[b] == b;
-        const bool lookAlike = written[b] < 0x80 || (written[b] >= 0x80 && written[b] <= 0xAF) ||
-                               written[b] >= 0xE0;
+        const bool lookAlike =
+            written[b] < 0x80 || (written[b] >= 0x80 && written[b] <= 0xAF) || written[b] >= 0xE0;
         EXPECT_TRUE(same || lookAlike) << std::hex << b;
     }
     EXPECT_EQ(written[0x97], '-'); // em dash
@@ -251,9 +250,11 @@ TEST(ByteTable, VectorAndScalarPathsAgree) {
     for (int length : {0, 1, 7, 8, 31, 32, 33, 64, 255, 1000, 4099}) {
         for (int offset : {0, 1, 3}) {
             std::vector<unsigned char> data(size_t(length + offset));
-            for (auto& b : data) b = static_cast<unsigned char>(random() % 3 ? random() : random() & 0x7F);
+            for (auto& b : data)
+                b = static_cast<unsigned char>(random() % 3 ? random() : random() & 0x7F);
             std::vector<unsigned char> expected = data;
-            for (int i = 0; i < length; ++i) expected[size_t(offset + i)] = table[expected[size_t(offset + i)]];
+            for (int i = 0; i < length; ++i)
+                expected[size_t(offset + i)] = table[expected[size_t(offset + i)]];
             std::vector<unsigned char> vector = data, scalar = data;
             ApplyByteTable(table, vector.data() + offset, length);
             ApplyByteTableScalar(table, scalar.data() + offset, length);

@@ -32,7 +32,8 @@ TEST(Cp1251, CharactersOutside1251BecomeOneQuestionMarkEach) {
     QByteArray out;
     const QString text = QString::fromUtf16(u"Ёж \u4E2D\U0001F600!");
     cp1251::AppendEncoded(out, text.constData(), text.size());
-    EXPECT_EQ(out, QByteArray("\xA8\xE6 ?" "?!"));
+    EXPECT_EQ(out, QByteArray("\xA8\xE6 ?"
+                              "?!"));
 }
 
 TEST(Cp1251, NulAndControlBytesSurvive) {

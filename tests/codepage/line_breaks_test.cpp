@@ -23,10 +23,9 @@ TEST(LineBreaks, EveryKindBecomesOneBreak) {
     const struct {
         QByteArray in, out;
     } cases[] = {
-        {"a\r\nb", "a|b"},     {"a\rb", "a|b"},         {"a\nb", "a|b"},
-        {"a\n\rb", "a||b"},    {"a\r\rb", "a||b"},      {"a\n\nb", "a||b"},
-        {"a\r\n\r\nb", "a||b"}, {"\r\n", "|"},          {"", ""},
-        {"abc", "abc"},        {"a\r\n", "a|"},         {"\n\r\n\r", "|||"},
+        {"a\r\nb", "a|b"},  {"a\rb", "a|b"},    {"a\nb", "a|b"},        {"a\n\rb", "a||b"},
+        {"a\r\rb", "a||b"}, {"a\n\nb", "a||b"}, {"a\r\n\r\nb", "a||b"}, {"\r\n", "|"},
+        {"", ""},           {"abc", "abc"},     {"a\r\n", "a|"},        {"\n\r\n\r", "|||"},
     };
     for (const auto& c : cases) EXPECT_EQ(Normalize(c.in, {}), c.out) << c.in.toStdString();
 }
@@ -35,7 +34,7 @@ TEST(LineBreaks, PairSplitBetweenChunksIsStillOneBreak) {
     const QByteArray in("ab\r\ncd\r\n\r\nef\rg");
     for (int split = 0; split <= in.size(); ++split)
         EXPECT_EQ(Normalize(in, {split}), "ab|cd||ef|g") << "split at " << split;
-    EXPECT_EQ(Normalize("x\r\ny", {1, 2}), "x|y"); // the CR is a chunk of its own
+    EXPECT_EQ(Normalize("x\r\ny", {1, 2}), "x|y");    // the CR is a chunk of its own
     EXPECT_EQ(Normalize("x\r\ny", {2, 2, 2}), "x|y"); // empty chunks in between
 }
 

@@ -40,10 +40,14 @@ TEST(TConv, ChoosesTheConverterByCodeAndOption) {
         bool pdos;
         QByteArray file;
     } cases[] = {
-        {rcDos, false, "\xF0\xAB\xAA\xA0"}, {rcDos, true, "\xF0\xAB\xAA\xA0"},
-        {rcWin, false, kYolka},             {rcWin, true, kYolka},
-        {rcKoi, false, "\xA8\xCC\xCB\xC1"}, {rcMac, true, "\xDD\xEB\xEA\xE0"},
-        {rcIso, false, "\xA1\xDB\xDA\xD0"}, {rcRtf, false, kYolka},
+        {rcDos, false, "\xF0\xAB\xAA\xA0"},
+        {rcDos, true, "\xF0\xAB\xAA\xA0"},
+        {rcWin, false, kYolka},
+        {rcWin, true, kYolka},
+        {rcKoi, false, "\xA8\xCC\xCB\xC1"},
+        {rcMac, true, "\xDD\xEB\xEA\xE0"},
+        {rcIso, false, "\xA1\xDB\xDA\xD0"},
+        {rcRtf, false, kYolka},
     };
     for (const auto& c : cases) {
         const TConvState state{TRusCode(c.code), c.pdos};

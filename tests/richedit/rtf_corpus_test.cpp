@@ -33,7 +33,8 @@ QString TextOf(const QByteArray& rtf) {
 class RtfCorpus : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QDir(CorpusDir()).exists()) GTEST_SKIP() << "no corpus at " << CorpusDir().toStdString();
+        if (!QDir(CorpusDir()).exists())
+            GTEST_SKIP() << "no corpus at " << CorpusDir().toStdString();
     }
     QStringList Files(const QString& pattern) const {
         return QDir(CorpusDir()).entryList({pattern}, QDir::Files, QDir::Name);
@@ -66,8 +67,8 @@ TEST_F(RtfCorpus, TextContainsTheExpectedFragments) {
     for (const QString& expectedName : Files("*.expected-contains.txt")) {
         const QString rtfName = QString(expectedName).replace(".expected-contains.txt", ".rtf");
         const QString actual = Squeezed(TextOf(ReadAll(CorpusDir() + "/" + rtfName)));
-        const QStringList fragments =
-            QString::fromUtf8(ReadAll(CorpusDir() + "/" + expectedName)).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList fragments = QString::fromUtf8(ReadAll(CorpusDir() + "/" + expectedName))
+                                          .split(u'\n', Qt::SkipEmptyParts);
         for (const QString& fragment : fragments)
             EXPECT_TRUE(actual.contains(Squeezed(fragment)))
                 << rtfName.toStdString() << " lacks «" << fragment.toStdString() << "»";

@@ -48,13 +48,13 @@ TEST(RtfReader, ControlWordsAndCharacters) {
     } cases[] = {
         {R"({\rtf1 a\u1078?b})", u"aжb"},
         {R"({\rtf1\uc2 \u1078??x})", u"жx"},
-        {R"({\rtf1 {\uc2 \u1078??}\u1078?y})", u"жжy"},            // \uc scoped to its group
-        {R"({\rtf1\uc3 {\u1078?}z})", u"жz"},                       // never past a closing brace
-        {R"({\rtf1\uc1 \u1078\'3fz})", u"жz"},                      // \'hh is one fallback
-        {R"({\rtf1\uc1 \u1078\tab z})", u"жz"},                     // so is a control word
+        {R"({\rtf1 {\uc2 \u1078??}\u1078?y})", u"жжy"}, // \uc scoped to its group
+        {R"({\rtf1\uc3 {\u1078?}z})", u"жz"},           // never past a closing brace
+        {R"({\rtf1\uc1 \u1078\'3fz})", u"жz"},          // \'hh is one fallback
+        {R"({\rtf1\uc1 \u1078\tab z})", u"жz"},         // so is a control word
         {R"({\rtf1\uc0 \u1078 z})", u"жz"},
-        {R"({\rtf1 \u-10179?\u-9047?!})", u"\U0001F4A9!"},         // surrogate pair joined
-        {R"({\rtf1 \u-10179?x})", u"\uFFFDx"},                      // unpaired
+        {R"({\rtf1 \u-10179?\u-9047?!})", u"\U0001F4A9!"}, // surrogate pair joined
+        {R"({\rtf1 \u-10179?x})", u"\uFFFDx"},             // unpaired
         {R"({\rtf1 a{\*\unknown hidden {nested}}b})", u"ab"},
         {R"({\rtf1 a\unknownword123 b\zz c})", u"abc"},
         {R"({\rtf1 \{\}\\})", u"{}\\"},
@@ -64,15 +64,15 @@ TEST(RtfReader, ControlWordsAndCharacters) {
         {R"({\rtf1 one\par\par})", u"one\n"},
         {R"({\rtf1 one
 two\
-three})", u"onetwo\nthree"},                                        // line breaks are no text
-        {R"({\rtf1 a\'zzb\'4})", u"azzb"},                          // broken escapes
+three})",
+         u"onetwo\nthree"},                // line breaks are no text
+        {R"({\rtf1 a\'zzb\'4})", u"azzb"}, // broken escapes
         {R"({\rtf1 {\info{\title T}{\author A}}{\stylesheet{\s1 Heading;}}text})", u"text"},
         {R"({\rtf1 {\field{\*\fldinst HYPERLINK "x"}{\fldrslt shown}}})", u"shown"},
         {R"({\rtf1 a{\pntext 1.\tab}{\listtext 2.\tab}b})", u"ab"},
         {R"({\rtf1 x\cell y\row z})", u"x\ty\nz"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(TextOf(c.rtf), QString::fromUtf16(c.text)) << c.rtf;
+    for (const auto& c : cases) EXPECT_EQ(TextOf(c.rtf), QString::fromUtf16(c.text)) << c.rtf;
 }
 
 TEST(RtfReader, CodePageOfTheFontThenTheDocument) {
@@ -89,13 +89,13 @@ TEST(RtfReader, CodePageOfTheFontThenTheDocument) {
         {R"({\rtf1{\fonttbl{\f0\fcharset238 A;}}\f0\'b9})", u"ą"},
         {R"({\rtf1{\fonttbl{\f0\fcharset161 A;}}\f0\'e1})", u"α"},
         {R"({\rtf1{\fonttbl{\f0\fcharset2 Symbol;}}\f0\'b7})", u"•"},
-        {R"({\rtf1\ansi\ansicpg1251\deff1{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset204 B;}}\'e0})", u"а"},
+        {R"({\rtf1\ansi\ansicpg1251\deff1{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset204 B;}}\'e0})",
+         u"а"},
         {R"({\rtf1\pc \'f1\'f2\'f3})", u"±≥≤"},
         {R"({\rtf1\ansicpg0 abc})", u"abc"},
         {R"({\rtf1{\fonttbl{\f0\fcharset128 A;}}\f0\'93\'fa\'96\'7b})", u"日本"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(TextOf(c.rtf), QString::fromUtf16(c.text)) << c.rtf;
+    for (const auto& c : cases) EXPECT_EQ(TextOf(c.rtf), QString::fromUtf16(c.text)) << c.rtf;
 }
 
 TEST(RtfReader, DamagedInputIsReadAsFarAsItGoes) {
@@ -103,14 +103,14 @@ TEST(RtfReader, DamagedInputIsReadAsFarAsItGoes) {
         QByteArray rtf;
         const char16_t* text;
     } cases[] = {
-        {R"({\rtf1 abc{\b def)", u"abcdef"},            // cut off inside groups
-        {R"({\rtf1 a}}b)", u"a"},                        // text after the end
+        {R"({\rtf1 abc{\b def)", u"abcdef"}, // cut off inside groups
+        {R"({\rtf1 a}}b)", u"a"},            // text after the end
         {R"({\rtf1 a}b}c})", u"a"},
         {R"(/{\rtf1 junk before})", u"junk before"},
         {R"({\rtf1 a\)", u"a"},
         {R"({\rtf1 a\u)", u"a"},
         {R"({\rtf1 a\')", u"a"},
-        {R"({\rtf1 a\bin999999 xyz})", u"a"},            // \bin longer than the input
+        {R"({\rtf1 a\bin999999 xyz})", u"a"}, // \bin longer than the input
         {R"({\rtf1 a\bin-5 b})", u"ab"},
         {"{\\rtf1 a{\\*\\pict\\bin6 " + QByteArray("}{\\\0\xFF}", 6) + "}b}", u"ab"}, // raw
         {R"({\rtf1 \f99999999999\fs-4 x\u99999999999?})", u"x\uFFFF"},
@@ -131,8 +131,8 @@ TEST(RtfReader, NotRtfIsRefusedAndTheDocumentKept) {
 
 TEST(RtfReader, DeepNestingNeitherCrashesNorHangs) {
     constexpr int kDepth = 100000;
-    const QByteArray rtf = "{\\rtf1 a" + QByteArray(kDepth, '{') + "\\b deep" +
-                           QByteArray(kDepth, '}') + "z}";
+    const QByteArray rtf =
+        "{\\rtf1 a" + QByteArray(kDepth, '{') + "\\b deep" + QByteArray(kDepth, '}') + "z}";
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(TextOf(rtf), "adeepz");
@@ -142,11 +142,10 @@ TEST(RtfReader, DeepNestingNeitherCrashesNorHangs) {
 TEST(RtfReader, WordPadOutput) {
     QTextDocument doc;
     ASSERT_TRUE(ReadRtf(doc, ReadFile(FixturePath("rtf-fixtures/wordpad.rtf"))));
-    EXPECT_EQ(Paragraphs(doc), QStringList({QString::fromUtf16(u"Приказ № 5"),
-                                            QString::fromUtf16(u"Во исполнение"),
-                                            QString::fromUtf16(u"первый"),
-                                            QString::fromUtf16(u"второй"),
-                                            QString::fromUtf16(u"Latin text € euro")}));
+    EXPECT_EQ(Paragraphs(doc),
+              QStringList({QString::fromUtf16(u"Приказ № 5"), QString::fromUtf16(u"Во исполнение"),
+                           QString::fromUtf16(u"первый"), QString::fromUtf16(u"второй"),
+                           QString::fromUtf16(u"Latin text € euro")}));
     EXPECT_TRUE(doc.findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHCenter);
     EXPECT_EQ(FormatAt(doc, 0).fontWeight(), QFont::Bold);
     EXPECT_EQ(FormatAt(doc, 0).fontPointSize(), 14);
@@ -189,9 +188,9 @@ TEST(RtfReader, WordListTablesAndUpr) {
 TEST(RtfReader, LibreOfficeAndPandocOutput) {
     QTextDocument lo;
     ASSERT_TRUE(ReadRtf(lo, ReadFile(FixturePath("rtf-fixtures/libreoffice.rtf"))));
-    EXPECT_EQ(Paragraphs(lo), QStringList({QString::fromUtf16(u"Заголовок"),
-                                           QString::fromUtf16(u"Текст — text"),
-                                           QString::fromUtf16(u"Ёжик")}));
+    EXPECT_EQ(Paragraphs(lo),
+              QStringList({QString::fromUtf16(u"Заголовок"), QString::fromUtf16(u"Текст — text"),
+                           QString::fromUtf16(u"Ёжик")}));
     EXPECT_TRUE(lo.findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHCenter);
     EXPECT_EQ(FormatAt(lo, 0).fontWeight(), QFont::Bold);
     EXPECT_TRUE(lo.findBlockByNumber(1).blockFormat().alignment() & Qt::AlignRight);
@@ -201,11 +200,10 @@ TEST(RtfReader, LibreOfficeAndPandocOutput) {
 
     QTextDocument pandoc;
     ASSERT_TRUE(ReadRtf(pandoc, ReadFile(FixturePath("rtf-fixtures/pandoc.rtf"))));
-    EXPECT_EQ(Paragraphs(pandoc),
-              QStringList({QString::fromUtf16(u"Заголовок"),
-                           QString::fromUtf16(u"Обычный курсив жирный — code."),
-                           QString::fromUtf16(u"•\tпервый"), QString::fromUtf16(u"•\tвторой"),
-                           "link"}));
+    EXPECT_EQ(Paragraphs(pandoc), QStringList({QString::fromUtf16(u"Заголовок"),
+                                               QString::fromUtf16(u"Обычный курсив жирный — code."),
+                                               QString::fromUtf16(u"•\tпервый"),
+                                               QString::fromUtf16(u"•\tвторой"), "link"}));
     EXPECT_TRUE(FormatAt(pandoc, 1, 9).fontItalic());
     EXPECT_EQ(FormatAt(pandoc, 1, 16).fontWeight(), QFont::Bold);
     EXPECT_EQ(FormatAt(pandoc, 0).fontPointSize(), 18);
@@ -292,13 +290,16 @@ TEST(RtfWriter, WhatIsWrittenReadsBackTheSame) {
     ASSERT_EQ(back.blockCount(), original.blockCount());
     for (int b = 0; b < original.blockCount(); ++b) {
         const QTextBlock o = original.findBlockByNumber(b), r = back.findBlockByNumber(b);
-        const Qt::Alignment sides = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify;
+        const Qt::Alignment sides =
+            Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify;
         EXPECT_EQ(r.blockFormat().alignment() & sides, o.blockFormat().alignment() & sides) << b;
         EXPECT_EQ(bool(r.textList()), bool(o.textList())) << b;
         EXPECT_EQ(r.blockFormat().doubleProperty(kFirstIndentPt),
-                  o.blockFormat().doubleProperty(kFirstIndentPt)) << b;
+                  o.blockFormat().doubleProperty(kFirstIndentPt))
+            << b;
         EXPECT_EQ(r.blockFormat().doubleProperty(kLeftIndentPt),
-                  o.blockFormat().doubleProperty(kLeftIndentPt)) << b;
+                  o.blockFormat().doubleProperty(kLeftIndentPt))
+            << b;
         EXPECT_EQ(r.blockFormat().tabPositions().size(), o.blockFormat().tabPositions().size());
         if (o.text().isEmpty()) continue;
         const QTextCharFormat of = FormatAt(original, b), rf = FormatAt(back, b);
@@ -308,7 +309,8 @@ TEST(RtfWriter, WhatIsWrittenReadsBackTheSame) {
         EXPECT_EQ(rf.fontStrikeOut(), of.fontStrikeOut()) << b;
         EXPECT_EQ(rf.foreground().color().rgb(), of.hasProperty(QTextFormat::ForegroundBrush)
                                                      ? of.foreground().color().rgb()
-                                                     : rf.foreground().color().rgb()) << b;
+                                                     : rf.foreground().color().rgb())
+            << b;
     }
     EXPECT_EQ(FormatAt(back, 0).fontPointSize(), 16);
     EXPECT_EQ(FormatAt(back, 1).intProperty(kCharset), 0);

@@ -89,7 +89,12 @@ TEST_F(TRichEditTest, SelectionOperations) {
 }
 
 TEST_F(TRichEditTest, FindWithAndWithoutCase) {
-    Load("\xC5\xEB\xEA\xE0 \xE5\xEB\xEA\xE0 Tree tree \xA8\xEB\xEA\xE0 \xB8\xEB\xEA\xE0"); // Елка елка Tree tree Ёлка ёлка
+    Load("\xC5\xEB\xEA\xE0 \xE5\xEB\xEA\xE0 Tree tree \xA8\xEB\xEA\xE0 \xB8\xEB\xEA\xE0"); // Елка
+                                                                                           // елка
+                                                                                           // Tree
+                                                                                           // tree
+                                                                                           // Ёлка
+                                                                                           // ёлка
     const QString elka = QString::fromUtf16(u"елка"), yolka = QString::fromUtf16(u"ЁЛКА");
     const struct {
         QString text;
@@ -97,11 +102,11 @@ TEST_F(TRichEditTest, FindWithAndWithoutCase) {
         bool matchCase;
         int found;
     } cases[] = {
-        {elka, 0, -1, false, 0},      {elka, 0, -1, true, 5},   {elka, 1, -1, false, 5},
-        {"TREE", 0, -1, false, 10},   {"tree", 0, -1, true, 15}, {"Tree", 11, -1, true, -1},
-        {yolka, 0, -1, false, 20},    {yolka, 21, -1, false, 25}, {yolka, 0, -1, true, -1},
-        {elka, 1, 7, false, -1},      {elka, 1, 8, false, 5},   {"absent", 0, -1, false, -1},
-        {"", 0, -1, false, -1},       {elka, 500, -1, false, -1},
+        {elka, 0, -1, false, 0},    {elka, 0, -1, true, 5},     {elka, 1, -1, false, 5},
+        {"TREE", 0, -1, false, 10}, {"tree", 0, -1, true, 15},  {"Tree", 11, -1, true, -1},
+        {yolka, 0, -1, false, 20},  {yolka, 21, -1, false, 25}, {yolka, 0, -1, true, -1},
+        {elka, 1, 7, false, -1},    {elka, 1, 8, false, 5},     {"absent", 0, -1, false, -1},
+        {"", 0, -1, false, -1},     {elka, 500, -1, false, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(edit.FindText(c.text, c.start, c.length, {c.matchCase, false}), c.found)
@@ -321,7 +326,8 @@ TEST(ConverterAndWindowAgree, SameBytesForEveryPairOfPlainCodePages) {
     for (bool pdos : {false, true}) {
         for (int from = 0; from < 5; ++from) {
             for (int to = 0; to < 5; ++to) {
-                QStringList args{"--from", QString::number(from), "--to", QString::number(to), in, out};
+                QStringList args{"--from", QString::number(from), "--to", QString::number(to), in,
+                                 out};
                 if (pdos) args.prepend("--pdos");
                 ASSERT_EQ(RunConvertCommand(args, stdin, stdout, stderr), 0);
                 QFile converted(out);
@@ -358,8 +364,9 @@ protected:
 };
 
 TEST_F(TRichEditRtfTest, LoadsAndSavesFormattedText) {
-    Load(R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset204 Arial;}}\pard\qc\f0\b \'c0\'e1\par\pard )"
-         R"({\pntext\'B7\tab}{\*\pn\pnlvlblt}\'e2\par})");
+    Load(
+        R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset204 Arial;}}\pard\qc\f0\b \'c0\'e1\par\pard )"
+        R"({\pntext\'B7\tab}{\*\pn\pnlvlblt}\'e2\par})");
     EXPECT_EQ(edit.Text(), QString::fromUtf16(u"Аб\nв"));
     EXPECT_EQ(edit.Alignment(), TAlignment::taCenter);
     EXPECT_EQ(edit.SelAttributes().Style & fsBold, fsBold);

@@ -35,10 +35,12 @@ protected:
         f.write(bytes);
     }
     QStringList DamagedCopies() const {
-        return QDir(home.filePath("config/quorvane")).entryList({"user.reg.damaged-*"}, QDir::Files);
+        return QDir(home.filePath("config/quorvane"))
+            .entryList({"user.reg.damaged-*"}, QDir::Files);
     }
     // Runs `body` and returns the message of the store error it raised.
-    template <typename F> QString ErrorOf(F body) {
+    template <typename F>
+    QString ErrorOf(F body) {
         try {
             body();
         } catch (const ERegistryException& e) {
@@ -174,9 +176,14 @@ TEST_F(RegistryTest, FloatMustBeExactlyEightBytes) {
 }
 
 TEST_F(RegistryTest, DoublesComeBackBitForBit) {
-    const double values[] = {0.0, -0.0, 1.0 / 3.0, -1e308, 4.9e-324,
+    const double values[] = {0.0,
+                             -0.0,
+                             1.0 / 3.0,
+                             -1e308,
+                             4.9e-324,
                              std::numeric_limits<double>::infinity(),
-                             std::numeric_limits<double>::quiet_NaN(), 25.4};
+                             std::numeric_limits<double>::quiet_NaN(),
+                             25.4};
     {
         TRegistry reg;
         ASSERT_TRUE(reg.OpenKey("\\Software\\Brenmoor\\Tamsel\\Marges", true));
@@ -193,14 +200,22 @@ TEST_F(RegistryTest, DoublesComeBackBitForBit) {
 
 TEST_F(RegistryTest, StringsWithAnyCharacters) {
     const QString texts[] = {
-        QString::fromUtf16(u"Ёлка ёжик №5"), "quote \" and back\\slash \\\"", "two\r\nlines\n",
-        "tab\there", QString("nul") + QChar(0) + "inside" + QChar(1) + QChar(0x7F),
-        "", "   spaces   ", "[not a section]", "@=\"not a value\"", "\\x41",
+        QString::fromUtf16(u"Ёлка ёжик №5"),
+        "quote \" and back\\slash \\\"",
+        "two\r\nlines\n",
+        "tab\there",
+        QString("nul") + QChar(0) + "inside" + QChar(1) + QChar(0x7F),
+        "",
+        "   spaces   ",
+        "[not a section]",
+        "@=\"not a value\"",
+        "\\x41",
     };
     {
         TRegistry reg;
         ASSERT_TRUE(reg.OpenKey("\\Software\\Strings", true));
-        for (size_t i = 0; i < std::size(texts); ++i) reg.WriteString(QString("S%1").arg(i), texts[i]);
+        for (size_t i = 0; i < std::size(texts); ++i)
+            reg.WriteString(QString("S%1").arg(i), texts[i]);
         reg.WriteString("name with \"quotes\" = and \\", "x");
     }
     TRegistry reg;
@@ -238,7 +253,8 @@ TEST_F(RegistryTest, TwoRootsTwoFiles) {
     ASSERT_TRUE(reg.OpenKey("\\*\\shell\\Quorvane", true));
     reg.WriteString("", QString::fromUtf16(u"Загрузить в Quorvane"));
     reg.CloseKey();
-    EXPECT_TRUE(FileBytes(home.filePath("config/quorvane/classes.reg")).contains("[*\\shell\\Quorvane]"));
+    EXPECT_TRUE(
+        FileBytes(home.filePath("config/quorvane/classes.reg")).contains("[*\\shell\\Quorvane]"));
     EXPECT_TRUE(FileBytes(UserFile()).contains("[Software]"));
     EXPECT_FALSE(FileBytes(UserFile()).contains("shell"));
 }
@@ -247,10 +263,9 @@ TEST_F(RegistryTest, StoreThatCannotBeWrittenRaisesTheWriteError) {
     PutFile(home.filePath("config/quorvane"), "a file where the folder should be");
     TRegistry reg;
     EXPECT_FALSE(reg.OpenKey(kOptions, true));
-    EXPECT_EQ(ErrorOf([&] { reg.CreateKey(kOptions); }),
-              "Не удалось создать ключ " + kOptions);
-    EXPECT_EQ(ErrorOf([&] { reg.WriteInteger("Size", 9); }),
-              "Не удалось присвоить данные в 'Size'") << "no open key";
+    EXPECT_EQ(ErrorOf([&] { reg.CreateKey(kOptions); }), "Не удалось создать ключ " + kOptions);
+    EXPECT_EQ(ErrorOf([&] { reg.WriteInteger("Size", 9); }), "Не удалось присвоить данные в 'Size'")
+        << "no open key";
     EXPECT_FALSE(reg.ValueExists("Size"));
 }
 
@@ -262,16 +277,17 @@ TEST_F(RegistryTest, ReadOnlyStoreIsReadButNotWritten) {
     }
     const QByteArray before = FileBytes(UserFile());
     QFile::setPermissions(UserFile(), QFileDevice::ReadOwner);
-    QFile::setPermissions(home.filePath("config/quorvane"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(home.filePath("config/quorvane"),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QFile probe(home.filePath("config/quorvane/probe"));
     if (probe.open(QIODevice::WriteOnly)) GTEST_SKIP() << "this user writes into read-only folders";
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(kOptions, false));
     EXPECT_EQ(reg.ReadInteger("Size"), 12);
-    EXPECT_EQ(ErrorOf([&] { reg.WriteInteger("Size", 9); }), "Не удалось присвоить данные в 'Size'");
-    QFile::setPermissions(home.filePath("config/quorvane"), QFileDevice::ReadOwner |
-                                                        QFileDevice::WriteOwner |
-                                                        QFileDevice::ExeOwner);
+    EXPECT_EQ(ErrorOf([&] { reg.WriteInteger("Size", 9); }),
+              "Не удалось присвоить данные в 'Size'");
+    QFile::setPermissions(home.filePath("config/quorvane"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(FileBytes(UserFile()), before);
 }
 
@@ -306,7 +322,8 @@ TEST_F(RegistryTest, FileTruncatedAtEveryOffsetLoads) {
     const QByteArray whole = FileBytes(UserFile());
     for (qsizetype cut = 0; cut < whole.size(); ++cut) {
         PutFile(UserFile(), whole.left(cut));
-        for (const QString& copy : DamagedCopies()) QFile::remove(home.filePath("config/quorvane/" + copy));
+        for (const QString& copy : DamagedCopies())
+            QFile::remove(home.filePath("config/quorvane/" + copy));
         TRegistry reg;
         if (reg.OpenKey(kOptions, false)) {
             // Whatever survived is whole: a value is there with its full data or not at all.
@@ -377,13 +394,15 @@ TEST(StoredValues, StyleStrings) {
     const struct {
         int style;
         QString text;
-    } written[] = {{0, "000"}, {fsBold, "100"}, {fsBold | fsUnderline, "101"},
+    } written[] = {{0, "000"},
+                   {fsBold, "100"},
+                   {fsBold | fsUnderline, "101"},
                    {fsItalic | fsUnderline | fsStrikeOut, "011"}};
     for (const auto& c : written) EXPECT_EQ(StyleToStr(c.style), c.text);
     const struct {
         QString text;
         int style;
-    } read[] = {{"1", fsBold}, {"011", fsItalic | fsUnderline}, {"", 0}, {"111111", 7},
+    } read[] = {{"1", fsBold},     {"011", fsItalic | fsUnderline}, {"", 0}, {"111111", 7},
                 {"x1y", fsItalic}, {"101", fsBold | fsUnderline}};
     for (const auto& c : read) EXPECT_EQ(StrToStyle(c.text), c.style) << c.text.toStdString();
 }

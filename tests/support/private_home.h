@@ -13,10 +13,12 @@
 class PrivateHome {
 public:
     PrivateHome() {
-        for (const char* var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "PATH"}) saved_[var] = qgetenv(var);
+        for (const char* var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "PATH"})
+            saved_[var] = qgetenv(var);
         QDir(dir_.path()).mkpath("runtime");
-        QFile::setPermissions(filePath("runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(filePath("runtime"), QFileDevice::ReadOwner |
+                                                       QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner);
         qputenv("XDG_CONFIG_HOME", filePath("config").toUtf8());
         qputenv("XDG_RUNTIME_DIR", filePath("runtime").toUtf8());
     }

@@ -27,9 +27,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", root + "/runtime");
     qputenv("TMPDIR", root + "/tmp");
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner |
-                                                        QFileDevice::WriteOwner |
-                                                        QFileDevice::ExeOwner);
+    QFile::setPermissions(home.path() + "/runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

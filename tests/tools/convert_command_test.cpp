@@ -40,16 +40,17 @@ protected:
 
 TEST_F(ConvertCommandTest, ReencodesBetweenEveryPairOfCodePages) {
     // "Ёлка ёж\r\n" in each code page.
-    const QByteArray bytes[] = {
-        "\xF0\xAB\xAA\xA0 \xF1\xA6\r\n", "\xA8\xEB\xEA\xE0 \xB8\xE6\r\n",
-        "\xA8\xCC\xCB\xC1 \xB8\xD6\r\n", "\xDD\xEB\xEA\xE0 \xDE\xE6\r\n",
-        "\xA1\xDB\xDA\xD0 \xF1\xD6\r\n"};
+    const QByteArray bytes[] = {"\xF0\xAB\xAA\xA0 \xF1\xA6\r\n", "\xA8\xEB\xEA\xE0 \xB8\xE6\r\n",
+                                "\xA8\xCC\xCB\xC1 \xB8\xD6\r\n", "\xDD\xEB\xEA\xE0 \xDE\xE6\r\n",
+                                "\xA1\xDB\xDA\xD0 \xF1\xD6\r\n"};
     const char* names[] = {"dos", "win", "koi", "mac", "iso"};
     for (int from = 0; from < 5; ++from) {
         Write("in", bytes[from]);
         for (int to = 0; to < 5; ++to) {
-            ASSERT_EQ(Run({"--from", names[from], "--to", QString::number(to), Path("in"), Path("out")}),
-                      0) << said.toStdString();
+            ASSERT_EQ(
+                Run({"--from", names[from], "--to", QString::number(to), Path("in"), Path("out")}),
+                0)
+                << said.toStdString();
             EXPECT_EQ(Read("out"), bytes[to]) << names[from] << " → " << names[to];
         }
     }
@@ -86,7 +87,8 @@ TEST_F(ConvertCommandTest, ErrorsSayWhatIsWrongAndLeaveTheOutputAlone) {
         {{"--from", "dos", Path("in"), Path("out")}, 2, "--to"},
         {{"--from", "dos", "--to", "win", Path("in")}, 2, "два файла"},
         {{"--from", "dos", "--to"}, 2, "не указана кодировка"},
-        {{"--from", "win", "--to", "win", Path("in"), Path("no/such/dir/out")}, 1,
+        {{"--from", "win", "--to", "win", Path("in"), Path("no/such/dir/out")},
+         1,
          "не удалось создать"},
         {{"--from", "win", "--to", "win", Path("in"), dir.path()}, 1, "не удалось создать"},
     };
@@ -116,7 +118,8 @@ TEST(ConvertCommandProgram, StreamsStandardInputToStandardOutput) {
     p.closeWriteChannel();
     ASSERT_TRUE(p.waitForFinished());
     EXPECT_EQ(p.exitCode(), 0);
-    EXPECT_EQ(p.readAllStandardOutput(), QByteArray("\x85\xAB\xAA\xA0\r\n\x8F\xE0\xA8\xA2\xA5\xE2"));
+    EXPECT_EQ(p.readAllStandardOutput(),
+              QByteArray("\x85\xAB\xAA\xA0\r\n\x8F\xE0\xA8\xA2\xA5\xE2"));
 }
 
 TEST_F(ConvertCommandTest, RtfOnBothSides) {
@@ -136,7 +139,8 @@ TEST(ConvertCommandProgram, RtfFromStandardInput) {
     QProcess p;
     p.start(QUORVANE_CONVERT_BIN, {"--from", "rtf", "--to", "win", "-", "-"});
     ASSERT_TRUE(p.waitForStarted());
-    p.write("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\'c0\\b \\'c1\\par x}");
+    p.write("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\'c0\\b "
+            "\\'c1\\par x}");
     p.closeWriteChannel();
     ASSERT_TRUE(p.waitForFinished());
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();

@@ -204,7 +204,8 @@ TEST_F(EditingTest, FontOfTheSelectionAndOfEverything) {
     dialogs.fonts = {chosen};
     window->meFontClick();
     EXPECT_EQ(edit->SelAttributes().Name, "Liberation Serif");
-    EXPECT_NE(edit->Font().Name, "Liberation Serif") << "a partial selection keeps the control's font";
+    EXPECT_NE(edit->Font().Name, "Liberation Serif")
+        << "a partial selection keeps the control's font";
 
     edit->SelectAll();
     dialogs.fonts = {chosen};

@@ -15,8 +15,8 @@ public:
     };
 
     std::vector<Shown> shown;
-    std::deque<MsgButton> answers;                 // for questions; OK when none is left
-    std::deque<std::optional<FileChoice>> files;   // for the open and save dialogs
+    std::deque<MsgButton> answers;               // for questions; OK when none is left
+    std::deque<std::optional<FileChoice>> files; // for the open and save dialogs
     std::vector<FileDialogRequest> fileRequests;
     std::deque<std::optional<TColor>> colors;
     std::deque<std::optional<TFontSpec>> fonts;

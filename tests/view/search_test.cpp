@@ -52,8 +52,8 @@ TEST_F(SearchTest, TheBoxesLookAsTheyAlwaysDid) {
     EXPECT_EQ(replace->windowTitle(), "Заменить");
     EXPECT_TRUE(replace->MatchCase());
     // Tab order: top to bottom, the fields first.
-    QWidget* expected[] = {replace->withEdit, replace->matchCase, replace->findNext,
-                           replace->replace, replace->replaceAll, replace->cancel};
+    QWidget* expected[] = {replace->withEdit, replace->matchCase,  replace->findNext,
+                           replace->replace,  replace->replaceAll, replace->cancel};
     QWidget* w = replace->whatEdit;
     for (QWidget* next : expected) {
         w = w->nextInFocusChain();
@@ -106,8 +106,11 @@ TEST_F(SearchTest, CaseFoldingForLatinAndCyrillic) {
         const char16_t* what;
         bool matchCase;
         int found;
-    } cases[] = {{u"ПРИВЕТ", false, 12}, {u"ПРИВЕТ", true, -1}, {u"ЁЛКА", false, 20},
-                 {u"tree", false, 26},   {u"tree", true, -1}};
+    } cases[] = {{u"ПРИВЕТ", false, 12},
+                 {u"ПРИВЕТ", true, -1},
+                 {u"ЁЛКА", false, 20},
+                 {u"tree", false, 26},
+                 {u"tree", true, -1}};
     for (const auto& c : cases) {
         edit->SetSelStart(0);
         dialogs.shown.clear();
@@ -169,10 +172,8 @@ TEST_F(SearchTest, ReplaceAllEveryOccurrenceInOneStep) {
         const char* result;
         int count;
     } cases[] = {
-        {"xaxbx", "x", "y", "yayby", 3},
-        {"zabab", "ab", "c", "zcc", 2},
-        {"aaa", "a", "aa", "aaaaaa", 3},
-        {"nothing here", "zz", "y", "nothing here", 0},
+        {"xaxbx", "x", "y", "yayby", 3},     {"zabab", "ab", "c", "zcc", 2},
+        {"aaa", "a", "aa", "aaaaaa", 3},     {"nothing here", "zz", "y", "nothing here", 0},
         {"Ab ab AB", "ab", "-", "- - -", 3},
     };
     for (const auto& c : cases) {

@@ -68,7 +68,8 @@ TEST(CommandLine, FileNames) {
     EXPECT_EQ(FileFromCommandLine({}, dir.path(), path), "");
     EXPECT_EQ(FileFromCommandLine({"tool.txt"}, dir.path(), path), dir.filePath("bin/tool.txt"));
     EXPECT_EQ(FileFromCommandLine({"missing.txt"}, dir.path(), path), "");
-    EXPECT_EQ(FileFromCommandLine({"\"sub/a", "b.txt\""}, dir.path(), path), dir.filePath("sub/a b.txt"));
+    EXPECT_EQ(FileFromCommandLine({"\"sub/a", "b.txt\""}, dir.path(), path),
+              dir.filePath("sub/a b.txt"));
     EXPECT_EQ(FileFromCommandLine({"/abs/x.txt"}, dir.path(), path), "/abs/x.txt");
 }
 

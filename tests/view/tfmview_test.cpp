@@ -93,10 +93,21 @@ TEST_F(WindowTest, WithoutStoredOptionsTheDefaultsApply) {
 }
 
 TEST_F(WindowTest, StoredOptionsAreApplied) {
-    StoreOptions({{"Font", "Liberation Mono"}, {"Size", 12}, {"Charset", 204}, {"Color", 0xFFFFFF},
-                  {"FColor", 0x000080}, {"FStyle", "101"}, {"RusCode", 2}, {"Wrap", 1},
-                  {"Window", 1}, {"Top", 40}, {"Left", 50}, {"Width", 600}, {"Height", 300},
-                  {"PDos", 1}, {"AButt", 0}});
+    StoreOptions({{"Font", "Liberation Mono"},
+                  {"Size", 12},
+                  {"Charset", 204},
+                  {"Color", 0xFFFFFF},
+                  {"FColor", 0x000080},
+                  {"FStyle", "101"},
+                  {"RusCode", 2},
+                  {"Wrap", 1},
+                  {"Window", 1},
+                  {"Top", 40},
+                  {"Left", 50},
+                  {"Width", 600},
+                  {"Height", 300},
+                  {"PDos", 1},
+                  {"AButt", 0}});
     TfmView& w = Start();
     EXPECT_FALSE(w.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(w.geometry().size(), QSize(600, 300));
@@ -116,11 +127,24 @@ TEST_F(WindowTest, StoredOptionsAreApplied) {
 TEST_F(WindowTest, AMissingValueMakesTheWholeSetDefault) {
     const std::vector<std::map<QString, QVariant>> cases = {
         // Size missing although Font was read.
-        {{"Font", "Liberation Mono"}, {"Charset", 204}, {"Color", 1}, {"FColor", 2},
-         {"FStyle", "1"}, {"RusCode", 3}, {"Window", 0}},
+        {{"Font", "Liberation Mono"},
+         {"Charset", 204},
+         {"Color", 1},
+         {"FColor", 2},
+         {"FStyle", "1"},
+         {"RusCode", 3},
+         {"Window", 0}},
         // Windowed without a height.
-        {{"Font", "Liberation Mono"}, {"Size", 12}, {"Charset", 204}, {"Color", 1},
-         {"FColor", 2}, {"FStyle", "1"}, {"RusCode", 3}, {"Window", 1}, {"Top", 1}, {"Left", 1},
+        {{"Font", "Liberation Mono"},
+         {"Size", 12},
+         {"Charset", 204},
+         {"Color", 1},
+         {"FColor", 2},
+         {"FStyle", "1"},
+         {"RusCode", 3},
+         {"Window", 1},
+         {"Top", 1},
+         {"Left", 1},
          {"Width", 500}},
     };
     for (const auto& values : cases) {
@@ -259,7 +283,8 @@ TEST_F(WindowTest, AFileDeletedAfterItWasChosen) {
 }
 
 TEST_F(WindowTest, OpeningWithTheRtfFilterReadsRtf) {
-    const QString rtf = Put("doc.rtf", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}");
+    const QString rtf =
+        Put("doc.rtf", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}");
     TfmView& w = Start();
     Open(rtf, 3);
     EXPECT_EQ(w.CurrentCode, rcRtf);
@@ -304,7 +329,8 @@ TEST_F(WindowTest, SavingAsKoiSwitchesTheWindowToKoi) {
     Type(kPrivet);
     dialogs.files.push_back(FileChoice{Path("out.koi"), rcKoi + 1});
     EXPECT_TRUE(w.SaveTxt());
-    EXPECT_EQ(dialogs.fileRequests.back().filterIndex, rcDos + 1) << "the dialog starts at the code page in use";
+    EXPECT_EQ(dialogs.fileRequests.back().filterIndex, rcDos + 1)
+        << "the dialog starts at the code page in use";
     EXPECT_EQ(Bytes(Path("out.koi")), QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4"));
     EXPECT_EQ(w.CurrentCode, rcKoi);
     EXPECT_EQ(Checked(), rcKoi);
@@ -337,7 +363,8 @@ TEST_F(WindowTest, TheOverwriteQuestionsThreeAnswers) {
         dialogs.files.push_back(FileChoice{existing, rcWin + 1});
         dialogs.answers = {c.answer};
         EXPECT_EQ(w.SaveTxt(), c.result);
-        EXPECT_EQ(dialogs.shown.back().text, "Файл " + existing + " - уже существует. Переписать его ?");
+        EXPECT_EQ(dialogs.shown.back().text,
+                  "Файл " + existing + " - уже существует. Переписать его ?");
         EXPECT_EQ(Bytes(existing), c.onDisk);
     }
 }
