@@ -4,6 +4,7 @@
 #include "bench/sample_text.h"
 #include "bench/window_bench_support.h"
 #include "codepage/converters.h"
+#include "document/document_session.h"
 #include "richedit/trichedit.h"
 #include "view/tfmview.h"
 
@@ -47,7 +48,7 @@ void OpenKoiAndSwitch(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         TfmView window(dialogs, {path});
-        window.CurrentCode = rcKoi; // as if stored
+        window.Doc().CurrentCode = rcKoi; // as if stored
         window.show();
         Idle();
         openMs = timer.nsecsElapsed() / 1e6;
@@ -75,7 +76,7 @@ void SixCodePagesOnUnnamedText(benchmark::State& state) {
         buffer.open(QIODevice::ReadOnly);
         window.RichEdit1->LoadFromStream(buffer); // the text as if pasted
         window.RichEdit1->SetModified(true);
-        window.TempStale = true;
+        window.Doc().TempStale = true;
         state.ResumeTiming();
         for (int code : {rcDos, rcKoi, rcMac, rcIso, rcRtf, rcWin}) window.Encoding(code);
         Idle();

@@ -19,7 +19,9 @@ public:
     std::optional<FileChoice> OpenFile(QWidget*, const FileDialogRequest&) override { return {}; }
     std::optional<FileChoice> SaveFile(QWidget*, const FileDialogRequest&) override { return {}; }
     std::optional<TColor> ChooseColor(QWidget*, TColor) override { return {}; }
-    std::optional<TFontSpec> ChooseFont(QWidget*, const TFontSpec&) override { return {}; }
+    std::optional<TFontAttributes> ChooseFont(QWidget*, const TFontAttributes&) override {
+        return {};
+    }
 };
 
 inline int RunWindowBenchmarks(int argc, char** argv) {

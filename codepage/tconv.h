@@ -2,7 +2,7 @@
 
 #include "codepage/converters.h"
 #include "codepage/rus_code.h"
-#include "richedit/tconversion.h"
+#include "codepage/tconversion.h"
 
 // The window-wide settings that decide how a file's bytes are converted. The document
 // window owns one; every converter reads it afresh for each chunk.

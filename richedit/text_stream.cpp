@@ -2,9 +2,9 @@
 
 #include "codepage/cp1251.h"
 #include "codepage/line_breaks.h"
+#include "core/stream_error.h"
 #include "richedit/rtf_reader.h"
 #include "richedit/rtf_writer.h"
-#include "richedit/stream_error.h"
 
 #include <QBuffer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "richedit/tconversion.h"
+#include "codepage/tconversion.h"
 
 #include <QIODevice>
 #include <QTextDocument>

@@ -1,8 +1,8 @@
 #include "richedit/trichedit.h"
 
+#include "core/stream_error.h"
 #include "richedit/format_properties.h"
 #include "richedit/line_map.h"
-#include "richedit/stream_error.h"
 #include "richedit/text_stream.h"
 
 #include <QKeyEvent>
@@ -15,7 +15,7 @@
 
 namespace {
 
-QFont ToQFont(const TFontSpec& wanted) {
+QFont ToQFont(const TFontAttributes& wanted) {
     QFont font(wanted.Name);
     font.setPointSize(wanted.Size > 0 ? wanted.Size : 10);
     font.setBold(wanted.Style & fsBold);
@@ -41,13 +41,22 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
     WatchDocument();
     connect(this, &QTextEdit::cursorPositionChanged, this, &TRichEdit::NoteSelection);
     connect(this, &QTextEdit::selectionChanged, this, &TRichEdit::NoteSelection);
+    connect(this, &QTextEdit::copyAvailable, this, &TRichEdit::CopyAvailable);
 }
 
 void TRichEdit::WatchDocument() {
-    connect(document(), &QTextDocument::contentsChange, this, [this](int, int, int) {
+    QTextDocument* doc = document();
+    connect(doc, &QTextDocument::contentsChange, this, [this](int, int, int) {
         if (!formatting_) emit Changed();
     });
+    connect(doc, &QTextDocument::modificationChanged, this, &TRichEdit::ModifiedChanged);
+    connect(doc, &QTextDocument::undoAvailable, this, &TRichEdit::UndoAvailable);
 }
+
+TRichEdit::EditBlock::EditBlock(TRichEdit& edit) : cursor_(edit.document()) {
+    cursor_.beginEditBlock();
+}
+TRichEdit::EditBlock::~EditBlock() { cursor_.endEditBlock(); }
 
 void TRichEdit::NoteSelection() {
     const QTextCursor c = textCursor();
@@ -67,11 +76,15 @@ std::unique_ptr<TConversion> TRichEdit::MakeConverter() const {
 // watches would be laid out again for every growth of its width while it fills.
 void TRichEdit::LoadFromStream(QIODevice& stream) {
     const auto converter = MakeConverter();
+    LoadText(stream, PlainText, *converter);
+}
+
+void TRichEdit::LoadText(QIODevice& stream, bool plainText, TConversion& conversion) {
     auto fresh = std::make_unique<QTextDocument>();
     fresh->setDefaultFont(document()->defaultFont());
     fresh->setDefaultTextOption(document()->defaultTextOption());
     fresh->setDocumentMargin(document()->documentMargin());
-    text_stream::Load(*fresh, stream, PlainText, *converter);
+    text_stream::Load(*fresh, stream, plainText, conversion);
 
     // The view deletes the document it made itself; an earlier load's is ours to delete.
     QPointer<QTextDocument> previous = document();
@@ -81,16 +94,28 @@ void TRichEdit::LoadFromStream(QIODevice& stream) {
     WatchDocument();
     ApplyFont();
     emit Changed();
+    emit ModifiedChanged(Modified());
+    emit UndoAvailable(CanUndo());
+    emit CopyAvailable(textCursor().hasSelection());
 }
 
 void TRichEdit::SaveToStream(QIODevice& stream) {
     const auto converter = MakeConverter();
-    text_stream::Save(*document(), stream, PlainText, *converter);
+    SaveText(stream, PlainText, *converter);
+}
+
+void TRichEdit::SaveText(QIODevice& stream, bool plainText, TConversion& conversion) const {
+    text_stream::Save(*document(), stream, plainText, conversion);
 }
 
 // ---- Text ----
 
-void TRichEdit::Clear() { document()->clear(); }
+// Clearing resets the document's flags without telling: say it, as after a load.
+void TRichEdit::Clear() {
+    document()->clear();
+    emit ModifiedChanged(Modified());
+    emit UndoAvailable(CanUndo());
+}
 
 QString TRichEdit::Text() const {
     QString text = document()->toRawText();
@@ -204,7 +229,7 @@ void TRichEdit::ApplyFont() {
     setPalette(p);
 }
 
-void TRichEdit::SetFont(const TFontSpec& font) {
+void TRichEdit::SetFont(const TFontAttributes& font) {
     defAttributes_ = font;
     ApplyFont();
 }
@@ -219,14 +244,14 @@ void TRichEdit::SetColor(TColor color) {
     setPalette(p);
 }
 
-TFontSpec TRichEdit::SelAttributes() const {
+TFontAttributes TRichEdit::SelAttributes() const {
     // The format of the first selected character; with nothing selected, that of the
     // character before the caret, or after it at the start of a paragraph.
     QTextCursor c = textCursor();
     if (c.hasSelection() || (c.atBlockStart() && !c.atBlockEnd()))
         c.setPosition(c.selectionStart() + 1);
     const QTextCharFormat format = c.charFormat();
-    TFontSpec attributes = defAttributes_;
+    TFontAttributes attributes = defAttributes_;
     const QStringList families = format.fontFamilies().toStringList();
     if (!families.isEmpty()) attributes.Name = families.first();
     if (format.fontPointSize() > 0) attributes.Size = qRound(format.fontPointSize());
@@ -241,7 +266,7 @@ TFontSpec TRichEdit::SelAttributes() const {
     return attributes;
 }
 
-void TRichEdit::SetSelAttributes(const TFontSpec& font) {
+void TRichEdit::SetSelAttributes(const TFontAttributes& font) {
     QTextCharFormat format;
     format.setFontFamilies({font.Name});
     format.setFontPointSize(font.Size);

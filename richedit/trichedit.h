@@ -1,9 +1,11 @@
 #pragma once
 
-#include "richedit/font_spec.h"
-#include "richedit/tconversion.h"
+#include "codepage/tconversion.h"
+#include "richedit/qt_colors.h"
+#include "richedit/stream_text.h"
 
 #include <QList>
+#include <QTextCursor>
 #include <QTextEdit>
 
 class QIODevice;
@@ -21,7 +23,7 @@ struct TSearchTypes {
 // (held as Unicode), read and written as a byte stream through a converter. Character
 // positions count a paragraph break as one character. Lengths of indents and tab stops
 // are in points.
-class TRichEdit : public QTextEdit {
+class TRichEdit : public QTextEdit, public TStreamText {
     Q_OBJECT
 public:
     static constexpr int kMaxTabs = 32;
@@ -33,6 +35,27 @@ public:
     TConversionFactory StreamConverter;
     void LoadFromStream(QIODevice& stream);
     void SaveToStream(QIODevice& stream);
+
+    // The same with the form and converter given for this one load or save.
+    void LoadText(QIODevice& stream, bool plainText, TConversion& conversion) override;
+    void SaveText(QIODevice& stream, bool plainText, TConversion& conversion) const override;
+    bool IsModified() const override { return Modified(); }
+    void MarkModified(bool modified) override { SetModified(modified); }
+    int Caret() const override { return SelStart(); }
+    void PlaceCaret(int position) override { SetSelStart(position); }
+    void ClearText() override { Clear(); }
+
+    // Groups every change made while it lives into one undo step.
+    class EditBlock {
+    public:
+        explicit EditBlock(TRichEdit& edit);
+        ~EditBlock();
+        EditBlock(const EditBlock&) = delete;
+        EditBlock& operator=(const EditBlock&) = delete;
+
+    private:
+        QTextCursor cursor_;
+    };
 
     // Text.
     void Clear();
@@ -74,15 +97,15 @@ public:
     void PasteFromClipboard();
 
     // The control's font and background colour.
-    TFontSpec Font() const { return defAttributes_; }
-    void SetFont(const TFontSpec& font);
+    TFontAttributes Font() const { return defAttributes_; }
+    void SetFont(const TFontAttributes& font);
     TColor Color() const;
     void SetColor(TColor color);
     void ReapplyDefAttributes();
 
     // Attributes of the selection (of the character before the caret when nothing is selected).
-    TFontSpec SelAttributes() const;
-    void SetSelAttributes(const TFontSpec& font);
+    TFontAttributes SelAttributes() const;
+    void SetSelAttributes(const TFontAttributes& font);
     void SetSelColor(TColor color);
     void SetSelStyle(int style); // only the style
     void SetSelSize(int points); // only the size
@@ -113,6 +136,10 @@ public:
 
 signals:
     void Changed();
+    // The state of the document shown, kept across the loads that put a new document in place.
+    void ModifiedChanged(bool modified);
+    void UndoAvailable(bool available);
+    void CopyAvailable(bool available);
     void SelectionChange();
     // A handler sets *handled to keep the key from the control.
     void KeyDown(QKeyEvent* event, bool* handled);
@@ -137,7 +164,7 @@ private:
     void WatchDocument();
 
     qint64 maxLength_ = 2147483645;
-    TFontSpec defAttributes_;
+    TFontAttributes defAttributes_;
     bool formatting_ = false; // a formatting change of ours is no edit of the text
     int lastAnchor_ = 0;
     int lastPosition_ = 0;

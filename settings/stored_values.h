@@ -1,6 +1,6 @@
 #pragma once
 
-#include "codepage/shared_types.h"
+#include "core/shared_types.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "tools/convert_command.h"
 
 #include "codepage/tconv.h"
-#include "richedit/stream_error.h"
+#include "core/stream_error.h"
 #include "richedit/text_stream.h"
 
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "view/dialogs.h"
 
 #include "codepage/sysbib.h"
+#include "richedit/qt_colors.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -97,7 +98,8 @@ std::optional<TColor> QtDialogs::ChooseColor(QWidget* parent, TColor initial) {
     return TColorFromColor(chosen);
 }
 
-std::optional<TFontSpec> QtDialogs::ChooseFont(QWidget* parent, const TFontSpec& initial) {
+std::optional<TFontAttributes> QtDialogs::ChooseFont(QWidget* parent,
+                                                     const TFontAttributes& initial) {
     QFont font(initial.Name, initial.Size > 0 ? initial.Size : 10);
     font.setBold(initial.Style & fsBold);
     font.setItalic(initial.Style & fsItalic);
@@ -106,7 +108,7 @@ std::optional<TFontSpec> QtDialogs::ChooseFont(QWidget* parent, const TFontSpec&
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, font, parent, "Шрифт");
     if (!ok) return std::nullopt;
-    TFontSpec result = initial; // the colour and the character set stay
+    TFontAttributes result = initial; // the colour and the character set stay
     result.Name = chosen.family();
     result.Size = chosen.pointSize() > 0 ? chosen.pointSize() : initial.Size;
     result.Style = (chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0) |

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "richedit/font_spec.h"
+#include "core/font_attributes.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,7 +46,8 @@ public:
     virtual std::optional<FileChoice> SaveFile(QWidget* parent,
                                                const FileDialogRequest& request) = 0;
     virtual std::optional<TColor> ChooseColor(QWidget* parent, TColor initial) = 0;
-    virtual std::optional<TFontSpec> ChooseFont(QWidget* parent, const TFontSpec& initial) = 0;
+    virtual std::optional<TFontAttributes> ChooseFont(QWidget* parent,
+                                                      const TFontAttributes& initial) = 0;
 };
 
 // The real dialogs, in Russian.
@@ -57,7 +58,8 @@ public:
     std::optional<FileChoice> OpenFile(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<FileChoice> SaveFile(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<TColor> ChooseColor(QWidget* parent, TColor initial) override;
-    std::optional<TFontSpec> ChooseFont(QWidget* parent, const TFontSpec& initial) override;
+    std::optional<TFontAttributes> ChooseFont(QWidget* parent,
+                                              const TFontAttributes& initial) override;
 };
 
 // A modal box over `over`, centred on it (CenterForm): Russian title and buttons, in the order

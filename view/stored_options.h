@@ -1,6 +1,6 @@
 #pragma once
 
-#include "richedit/font_spec.h"
+#include "core/font_attributes.h"
 
 #include <QRect>
 
@@ -10,7 +10,7 @@
 // with the built-in defaults taking the place of the whole set when a value cannot be read.
 struct Appearance {
     std::optional<QString> fontName; // none: the face name stays as it is
-    TFontSpec font;
+    TFontAttributes font;
     TColor background = 0;
     int code = 0;
     bool windowed = false; // false: maximised

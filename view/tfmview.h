@@ -1,8 +1,7 @@
 #pragma once
 
 #include "codepage/rus_code.h"
-#include "codepage/tconv.h"
-#include "richedit/font_spec.h"
+#include "core/font_attributes.h"
 #include "view/dialogs.h"
 #include "view/recent_files.h"
 
@@ -17,6 +16,7 @@ class QLabel;
 class QMenu;
 class QToolButton;
 class TRichEdit;
+class TDocumentSession;
 class KeyboardLayouts;
 class FindDialog;
 
@@ -32,19 +32,13 @@ public:
     ~TfmView() override;
 
     // ---- State ----
-    QString CurrentFile;
-    QString PrevFile;
-    TConvState Conv; // CurrentCode and PDos, read by every converter of this window
-    TRusCode& CurrentCode = Conv.CurrentCode;
-    bool& PDos = Conv.PDos;
-    TRusCode PrevCode = rcDos;
-    int PendingCaret = 0;
-    QString TempName;
-    bool TempStale = false;
+    // The file behind the text: its name, code page, previous ones, temporary copy.
+    TDocumentSession& Doc() { return *doc_; }
+    const TDocumentSession& Doc() const { return *doc_; }
     bool SettingsApplied = false;
     bool EventsOn = false;
     bool KbdPara = false;
-    TFontSpec DefAttributes; // re-applied after loads
+    TFontAttributes DefAttributes; // re-applied after loads
     RecentFiles Recent;
 
     // ---- Controls ----
@@ -147,7 +141,7 @@ public:
     // ---- Appearance ----
     void meColorClick();
     void meFontClick();
-    void SetSelFont(const TFontSpec& font);
+    void SetSelFont(const TFontAttributes& font);
     void sbWrapClick();
     void HintWrap();
     void AlignText(int alignment); // 0 left, 1 right, 2 centre
@@ -186,6 +180,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void BuildActions();
+    void FollowDocument();
     void BuildToolbar(QWidget* panel);
     void BuildMenus();
     void ApplyAppearance(const struct Appearance& appearance);
@@ -199,6 +195,7 @@ private:
     bool SameAsSearched(const QString& selected) const;
 
     Dialogs& dialogs_;
+    std::unique_ptr<TDocumentSession> doc_;
     std::unique_ptr<KeyboardLayouts> layouts_;
     std::unique_ptr<FindDialog> findDialog_;
     std::unique_ptr<FindDialog> replaceDialog_;

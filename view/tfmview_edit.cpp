@@ -2,14 +2,16 @@
 #include "view/tfmview.h"
 
 #include "richedit/trichedit.h"
+#include "view/events_pause.h"
 #include "view/keyboard_layout.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QToolButton>
+
+#include <optional>
 
 namespace {
 // Exactly the given modifiers (the keypad flag aside, which says where the key is).
@@ -129,9 +131,10 @@ void TfmView::RichEdit1MouseDown(QMouseEvent* e) {
                             e->modifiers() == Qt::NoModifier &&
                             e->type() == QEvent::MouseButtonPress;
     if (plainClick && IndentMode != 0) {
-        EventsOn = false;
+        const EventsPause pause(EventsOn);
         const bool modified = RichEdit1->Modified();
         const int x = int(e->position().x());
+        auto oneStep = std::make_optional<TRichEdit::EditBlock>(*RichEdit1);
         switch (IndentMode) {
         case 1: {
             const double first = PixToInd(x);
@@ -149,8 +152,8 @@ void TfmView::RichEdit1MouseDown(QMouseEvent* e) {
             break;
         default: break;
         }
+        oneStep.reset();
         RichEdit1->SetModified(modified);
-        EventsOn = true;
         AllStrCount();
     }
     StrCount();
@@ -159,9 +162,6 @@ void TfmView::RichEdit1MouseDown(QMouseEvent* e) {
 void TfmView::RichEdit1SelectionChange() {
     if (!EventsOn) return;
     StrCount();
-    const bool selected = RichEdit1->SelLength() > 0;
-    sbCut->setEnabled(selected);
-    sbCopy->setEnabled(selected);
     AlignBut();
     // With the option on, the keyboard follows the letters the caret moves into; without it
     // the program never touches the layout.
@@ -204,17 +204,20 @@ void TfmView::PosCounts() {
 
 // ---- Clipboard and lines ----
 
+// Pastes in the document's font, as one undo step. What was pasted is measured in the
+// document, not on the clipboard: a CR LF there is one paragraph break here.
 void TfmView::PasteText() {
-    const int start = RichEdit1->SelStart();
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    const int length = data && data->hasText() ? int(data->text().size()) : 0;
-    EventsOn = false;
-    RichEdit1->PasteFromClipboard();
-    RichEdit1->SetSelStart(start);
-    RichEdit1->SetSelLength(length);
-    SetSelFont(RichEdit1->Font());
-    EventsOn = true;
-    RichEdit1->SetSelStart(start + length);
+    {
+        const EventsPause pause(EventsOn);
+        const TRichEdit::EditBlock oneStep(*RichEdit1);
+        const int start = RichEdit1->SelStart();
+        RichEdit1->PasteFromClipboard();
+        const int end = RichEdit1->SelStart();
+        RichEdit1->SetSelStart(start);
+        RichEdit1->SetSelLength(end - start);
+        SetSelFont(RichEdit1->Font());
+        RichEdit1->SetSelStart(end);
+    }
     RichEdit1Change();
 }
 
@@ -232,12 +235,13 @@ void TfmView::DeleteLine() {
         RichEdit1->SelLength() == 0
             ? first + 1
             : RichEdit1->LineFromChar(RichEdit1->SelStart() + RichEdit1->SelLength()) + 1;
-    EventsOn = false;
-    const int from = RichEdit1->LineIndex(first);
-    const int to = RichEdit1->LineIndex(last);
-    RichEdit1->SetSelStart(from);
-    RichEdit1->SetSelLength((to < 0 ? RichEdit1->GetTextLen() : to) - from);
-    EventsOn = true;
+    {
+        const EventsPause pause(EventsOn);
+        const int from = RichEdit1->LineIndex(first);
+        const int to = RichEdit1->LineIndex(last);
+        RichEdit1->SetSelStart(from);
+        RichEdit1->SetSelLength((to < 0 ? RichEdit1->GetTextLen() : to) - from);
+    }
     RichEdit1->ClearSelection();
 }
 

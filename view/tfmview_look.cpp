@@ -1,7 +1,9 @@
 // Appearance: background colour, font, wrapping, alignment, bullets, the alignment buttons.
 #include "view/tfmview.h"
 
+#include "document/document_session.h"
 #include "richedit/trichedit.h"
+#include "view/events_pause.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -12,11 +14,12 @@ void TfmView::meColorClick() {
 }
 
 void TfmView::meFontClick() {
-    if (const std::optional<TFontSpec> font = dialogs_.ChooseFont(this, RichEdit1->SelAttributes()))
+    if (const std::optional<TFontAttributes> font =
+            dialogs_.ChooseFont(this, RichEdit1->SelAttributes()))
         SetSelFont(*font);
 }
 
-void TfmView::SetSelFont(const TFontSpec& font) {
+void TfmView::SetSelFont(const TFontAttributes& font) {
     RichEdit1->SetSelAttributes(font);
     // Everything selected: the control's own font follows.
     if (RichEdit1->SelStart() == 0 && RichEdit1->SelLength() >= RichEdit1->GetTextLen())
@@ -30,25 +33,25 @@ void TfmView::HintWrap() {
 
 void TfmView::sbWrapClick() {
     const bool wrap = !RichEdit1->WordWrap();
-    if (CurrentFile.isEmpty()) {
+    if (Doc().CurrentFile.isEmpty()) {
         ShowRichEdit(false);
-        PendingCaret = RichEdit1->SelStart();
+        Doc().PendingCaret = RichEdit1->SelStart();
         WaitCaption("Минуточку... переформатирование текста");
         RichEdit1->SetWordWrap(wrap);
         HintWrap();
         setWindowTitle("Ввод текста");
-        RichEdit1->SetSelStart(PendingCaret);
+        RichEdit1->SetSelStart(Doc().PendingCaret);
         AllStrCount();
         ShowRichEdit(true);
     } else if (QuestSave()) {
-        PendingCaret = RichEdit1->SelStart();
+        Doc().PendingCaret = RichEdit1->SelStart();
         WaitCaption("Минуточку... переформатирование текста");
         ShowRichEdit(false);
-        EventsOn = false;
-        RichEdit1->SetWordWrap(wrap);
-        if (CurrentCode == rcRtf) RichEdit1->PlainText = false;
+        {
+            const EventsPause pause(EventsOn);
+            RichEdit1->SetWordWrap(wrap);
+        }
         LoadNow();
-        RichEdit1->PlainText = true;
         HintWrap();
         ShowRichEdit(true);
     }
@@ -56,13 +59,17 @@ void TfmView::sbWrapClick() {
 }
 
 void TfmView::AlignText(int alignment) {
-    EventsOn = false;
-    const bool modified = RichEdit1->Modified();
-    RichEdit1->SetAlignment(alignment == 1   ? TAlignment::taRightJustify
-                            : alignment == 2 ? TAlignment::taCenter
-                                             : TAlignment::taLeftJustify);
-    RichEdit1->SetModified(modified);
-    EventsOn = true;
+    {
+        const EventsPause pause(EventsOn);
+        const bool modified = RichEdit1->Modified();
+        {
+            const TRichEdit::EditBlock oneStep(*RichEdit1);
+            RichEdit1->SetAlignment(alignment == 1   ? TAlignment::taRightJustify
+                                    : alignment == 2 ? TAlignment::taCenter
+                                                     : TAlignment::taLeftJustify);
+        }
+        RichEdit1->SetModified(modified);
+    }
     AlignBut();
 }
 

@@ -1,6 +1,7 @@
 // The recent-files list at the end of the "Файл" menu.
 #include "view/tfmview.h"
 
+#include "document/document_session.h"
 #include "richedit/trichedit.h"
 #include "settings/tregistry.h"
 
@@ -10,7 +11,7 @@
 // that recorded goes on.
 void TfmView::SaveHist() {
     try {
-        Recent.Save({CurrentFile, CurrentCode, RichEdit1->SelStart()});
+        Recent.Save({Doc().CurrentFile, Doc().CurrentCode, RichEdit1->SelStart()});
     } catch (const ERegistryException& e) {
         Message(e.Message());
     }
@@ -22,7 +23,7 @@ void TfmView::LoadHist() {
     for (int n = 1; n <= RecentFiles::kEntries; ++n) {
         QAction* item = FileItems[size_t(n - 1)];
         const QString& name = Recent.Slot(n).name;
-        item->setText(name);
+        item->setText(QString(name).replace('&', "&&")); // a name, not a mnemonic
         item->setVisible(!name.isEmpty());
         any = any || !name.isEmpty();
     }
@@ -32,10 +33,7 @@ void TfmView::LoadHist() {
 void TfmView::FileClick(int n) {
     if (!QuestSave()) return;
     SaveHist();
-    PrevFile = CurrentFile;
-    PrevCode = CurrentCode;
-    CurrentFile = FileItems[size_t(n - 1)]->text();
-    CurrentCode = TRusCode(Recent.Slot(n).code);
+    Doc().Open(Recent.Slot(n).name, TRusCode(Recent.Slot(n).code));
     DownButt();
     LoadNewFile(Recent.Slot(n).caret);
 }

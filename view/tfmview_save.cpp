@@ -2,8 +2,9 @@
 #include "view/tfmview.h"
 
 #include "codepage/sysbib.h"
+#include "document/document_session.h"
 #include "richedit/trichedit.h"
-#include "view/file_saver.h"
+#include "view/events_pause.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ bool TfmView::QuestSave() {
     if (!RichEdit1->Modified()) return true;
     switch (dialogs_.Message(this, "Текст был изменен. Сохранить изменения ?",
                              MsgKind::Confirmation, mbYes | mbNo | mbCancel | mbSaveAs)) {
-    case mbYes: return CurrentFile.isEmpty() ? SaveTxt() : QuickSave();
+    case mbYes: return Doc().CurrentFile.isEmpty() ? SaveTxt() : QuickSave();
     case mbNo: return true;
     case mbSaveAs: return SaveTxt();
     default: return false;
@@ -33,13 +34,7 @@ bool TfmView::SaveInto(const QString& path, int code) {
     setWindowTitle("Минуточку... сохранение текста");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const TRusCode saved = CurrentCode;
-    CurrentCode = TRusCode(code);
-    RichEdit1->PlainText = CurrentCode != rcRtf;
-    const SaveOutcome outcome =
-        SaveFileAtomically(path, [this](QIODevice& out) { RichEdit1->SaveToStream(out); });
-    RichEdit1->PlainText = true;
-    CurrentCode = saved;
+    const SaveOutcome outcome = Doc().SaveAs(path, TRusCode(code));
     QApplication::restoreOverrideCursor();
     if (outcome == SaveOutcome::CannotOpen) Message("Невозможно открыть файл для записи");
     if (outcome == SaveOutcome::WriteFailed) Message("Ошибка при записи файла");
@@ -47,12 +42,8 @@ bool TfmView::SaveInto(const QString& path, int code) {
 }
 
 bool TfmView::QuickSave() {
-    const bool saved = SaveInto(CurrentFile, CurrentCode);
-    if (saved) {
-        RichEdit1->SetModified(false);
-        sbSave->setEnabled(false);
-        DelTmpFile();
-    }
+    const bool saved = SaveInto(Doc().CurrentFile, Doc().CurrentCode);
+    if (saved) Doc().Saved(Doc().CurrentFile, Doc().CurrentCode);
     FillCaption();
     return saved;
 }
@@ -61,9 +52,9 @@ bool TfmView::SaveTxt() {
     FileDialogRequest request;
     request.title = "Сохранить как";
     request.directory = saveDirectory_;
-    request.fileName = CurrentFile;
+    request.fileName = Doc().CurrentFile;
     request.filters = kSaveFilters;
-    request.filterIndex = IsValidRusCode(CurrentCode) ? CurrentCode + 1 : 1;
+    request.filterIndex = IsValidRusCode(Doc().CurrentCode) ? Doc().CurrentCode + 1 : 1;
     const std::optional<FileChoice> choice = dialogs_.SaveFile(this, request);
     if (!choice) return false;
     QString name = LongFileName(choice->fileName);
@@ -77,14 +68,10 @@ bool TfmView::SaveTxt() {
         }
     }
     const int code = qBound(1, choice->filterIndex, 6) - 1;
-    PrevCode = CurrentCode;
+    Doc().PrevCode = Doc().CurrentCode;
     const bool saved = SaveInto(name, code);
     if (saved) {
-        CurrentCode = TRusCode(code);
-        RichEdit1->SetModified(false);
-        sbSave->setEnabled(false);
-        CurrentFile = name;
-        DelTmpFile();
+        Doc().Saved(name, TRusCode(code));
         DownButt();
         SetDirectories(name);
     }
@@ -95,28 +82,24 @@ bool TfmView::SaveTxt() {
 void TfmView::NewText() {
     SaveHist();
     LoadHist();
-    CurrentFile.clear();
-    DelTmpFile();
+    Doc().Forget();
     DownButt();
-    PendingCaret = 0;
     RichEdit1->setFocus();
     Label1->clear();
     Label2->clear();
     setWindowTitle("Ввод текста");
-    const bool events = EventsOn;
-    EventsOn = false;
-    RichEdit1->Clear();
-    ApplyDefAttributes();
-    EventsOn = events;
-    for (QToolButton* b : {sbBack, sbCut, sbCopy, sbSave}) b->setEnabled(false);
-    RichEdit1->PlainText = true;
+    {
+        const EventsPause pause(EventsOn, EventsPause::End::Restore);
+        RichEdit1->Clear();
+        ApplyDefAttributes();
+    }
     RichEdit1->SetModified(false);
     sbLeft->setChecked(true);
     ShowRichEdit(true);
 }
 
 void TfmView::sbSaveClick() {
-    if (!CurrentFile.isEmpty()) {
+    if (!Doc().CurrentFile.isEmpty()) {
         QuickSave();
         return;
     }
@@ -136,14 +119,12 @@ void TfmView::sbNewClick() {
 }
 
 void TfmView::N8Click() {
-    N19->setEnabled(!CurrentFile.isEmpty() && RichEdit1->Modified());
+    N19->setEnabled(!Doc().CurrentFile.isEmpty() && RichEdit1->Modified());
     // Printing and the preview come with the printing commands.
 }
 
 void TfmView::RichEdit1Change() {
     if (!EventsOn) return;
-    sbSave->setEnabled(RichEdit1->Modified());
-    sbBack->setEnabled(RichEdit1->CanUndo());
-    if (CurrentFile.isEmpty()) TempStale = true;
+    Doc().Edited();
     AllStrCount();
 }

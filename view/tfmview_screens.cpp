@@ -5,6 +5,7 @@
 #include "settings/store_keys.h"
 #include "settings/stored_values.h"
 #include "settings/tregistry.h"
+#include "view/events_pause.h"
 
 #include <QAction>
 
@@ -60,7 +61,7 @@ void TfmView::SaveScreen(int n) {
                              "Здесь есть уже сохраненный ранее экран. Заменить его на текущий ?",
                              MsgKind::Confirmation, mbYes | mbNo) != mbYes)
             return;
-        const TFontSpec font = RichEdit1->Font();
+        const TFontAttributes font = RichEdit1->Font();
         const QString d = QString::number(n);
         reg.WriteString("Font" + d, font.Name);
         reg.WriteString("FStyle" + d, StyleToStr(font.Style));
@@ -82,20 +83,22 @@ void TfmView::ChangeScreen(int index) {
     ShowRichEdit(false);
     const int start = RichEdit1->SelStart(), length = RichEdit1->SelLength();
     const bool modified = RichEdit1->Modified();
-    EventsOn = false;
-    TFontSpec font;
-    font.Name = s.font;
-    font.Style = StrToStyle(s.style);
-    font.Color = TColor(s.fcolor);
-    font.Size = s.size;
-    font.Charset = s.charset;
-    RichEdit1->SelectAll();
-    RichEdit1->SetSelAttributes(font);
-    RichEdit1->SetFont(font);
-    RichEdit1->SetColor(TColor(s.color));
-    if (s.window == 1) setWindowState(windowState() & ~Qt::WindowMaximized);
-    else setWindowState(windowState() | Qt::WindowMaximized);
-    EventsOn = true;
+    {
+        const EventsPause pause(EventsOn);
+        const TRichEdit::EditBlock oneStep(*RichEdit1);
+        TFontAttributes font;
+        font.Name = s.font;
+        font.Style = StrToStyle(s.style);
+        font.Color = TColor(s.fcolor);
+        font.Size = s.size;
+        font.Charset = s.charset;
+        RichEdit1->SelectAll();
+        RichEdit1->SetSelAttributes(font);
+        RichEdit1->SetFont(font);
+        RichEdit1->SetColor(TColor(s.color));
+        if (s.window == 1) setWindowState(windowState() & ~Qt::WindowMaximized);
+        else setWindowState(windowState() | Qt::WindowMaximized);
+    }
     RichEdit1->SetModified(modified);
     RichEdit1->SetSelStart(start);
     RichEdit1->SetSelLength(length);

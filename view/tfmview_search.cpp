@@ -2,6 +2,7 @@
 #include "view/tfmview.h"
 
 #include "richedit/trichedit.h"
+#include "view/events_pause.h"
 #include "view/find_dialog.h"
 
 #include <QAction>
@@ -93,25 +94,31 @@ int TfmView::ReplaceEverywhere(const QString& what, const QString& with, bool ma
     QTextDocument::FindFlags flags;
     if (matchCase) flags |= QTextDocument::FindCaseSensitively;
     int count = 0;
+    int after = -1; // where the last replacement ends
     QTextCursor edit(doc);
     edit.beginEditBlock(); // one step to undo
     for (QTextCursor found = doc->find(what, 0, flags); !found.isNull();
          found = doc->find(what, found.position(), flags)) {
         found.insertText(with); // the search goes on after the inserted text
+        after = found.position();
         ++count;
     }
     edit.endEditBlock();
+    if (after >= 0) RichEdit1->SetSelStart(after);
     return count;
 }
 
 void TfmView::ReplaceAll() {
     replaceDialog_->close();
     const QString what = replaceDialog_->FindText(), with = replaceDialog_->ReplaceText();
-    EventsOn = false;
-    const int count = ReplaceEverywhere(what, with, replaceDialog_->MatchCase());
-    EventsOn = true;
+    int count = 0;
+    {
+        const EventsPause pause(EventsOn);
+        count = ReplaceEverywhere(what, with, replaceDialog_->MatchCase());
+    }
     RichEdit1->setFocus();
     RichEdit1Change();
+    StrCount(); // the caret stands after the last replacement
     Message(QString("Сделано %1 замен:  %2 ---> %3").arg(count).arg(what, with),
             MsgKind::Information);
 }

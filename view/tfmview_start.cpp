@@ -2,6 +2,7 @@
 #include "view/tfmview.h"
 
 #include "codepage/sysbib.h"
+#include "document/document_session.h"
 #include "richedit/trichedit.h"
 #include "settings/store_keys.h"
 #include "settings/tregistry.h"
@@ -43,9 +44,9 @@ void TfmView::FormShow() {
     if (arguments_.isEmpty()) {
         TaskBarName();
     } else {
-        CurrentFile =
+        Doc().CurrentFile =
             FileFromCommandLine(arguments_, QDir::currentPath(), qEnvironmentVariable("PATH"));
-        if (!CurrentFile.isEmpty()) SetDirectories(CurrentFile);
+        if (!Doc().CurrentFile.isEmpty()) SetDirectories(Doc().CurrentFile);
         WaitCaption("Минуточку... загрузка текста");
         LoadNow();
         DownButt();
@@ -55,11 +56,11 @@ void TfmView::FormShow() {
 }
 
 void TfmView::ApplyAppearance(const Appearance& a) {
-    TFontSpec font = a.font;
+    TFontAttributes font = a.font;
     if (!a.fontName) font.Name = RichEdit1->Font().Name; // a missing face name changes nothing
     RichEdit1->SetFont(font);
     RichEdit1->SetColor(a.background);
-    CurrentCode = TRusCode(a.code);
+    Doc().CurrentCode = TRusCode(a.code);
     if (a.windowed) {
         setWindowState(windowState() & ~Qt::WindowMaximized);
         setGeometry(a.placement);
@@ -67,7 +68,7 @@ void TfmView::ApplyAppearance(const Appearance& a) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
     KbdPara = a.kbdPara;
-    PDos = a.pdos;
+    Doc().PDos = a.pdos;
     DownButt();
 }
 
@@ -106,12 +107,14 @@ void TfmView::WaitCaption(const QString& text) {
 }
 
 void TfmView::FillCaption() {
-    setWindowTitle(CurrentFile.isEmpty() ? QString("Ввод текста") : "Файл " + CurrentFile);
+    const QString& file = Doc().CurrentFile;
+    setWindowTitle(file.isEmpty() ? QString("Ввод текста") : "Файл " + file);
 }
 
 void TfmView::TaskBarName() {
     // The application's title as the taskbar shows it.
-    setWindowIconText(CurrentFile.isEmpty() ? QString("Quorvane") : CurrentFile + " - Quorvane");
+    const QString& file = Doc().CurrentFile;
+    setWindowIconText(file.isEmpty() ? QString("Quorvane") : file + " - Quorvane");
 }
 
 void TfmView::ShowRichEdit(bool show) {
@@ -129,12 +132,7 @@ void TfmView::ShowRichEdit(bool show) {
     RichEdit1->viewport()->update();
 }
 
-void TfmView::DelTmpFile() {
-    if (TempName.isEmpty() || !QFile::exists(TempName)) return;
-    QFile::remove(TempName);
-    TempName.clear();
-    TempStale = false;
-}
+void TfmView::DelTmpFile() { Doc().DelTmpFile(); }
 
 void TfmView::SetDirectories(const QString& file) {
     openDirectory_ = saveDirectory_ = QFileInfo(file).absolutePath();

@@ -1,6 +1,7 @@
 // The document window's creation: toolbar, menus, the text control.
 #include "view/tfmview.h"
 
+#include "document/document_session.h"
 #include "richedit/trichedit.h"
 #include "view/find_dialog.h"
 #include "view/keyboard_layout.h"
@@ -42,13 +43,15 @@ TfmView::TfmView(Dialogs& dialogs, QStringList arguments, QWidget* parent)
     RichEdit1 = new TRichEdit(central);
     RichEdit1->setObjectName("RichEdit1");
     RichEdit1->setTabChangesFocus(false);
-    RichEdit1->StreamConverter = TConv::Factory(Conv);
+    doc_ = std::make_unique<TDocumentSession>(*RichEdit1);
     RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
     column->addWidget(RichEdit1, 1);
     setCentralWidget(central);
 
+    BuildActions();
     BuildToolbar(panel);
     BuildMenus();
+    FollowDocument();
     connect(RichEdit1, &TRichEdit::Changed, this, &TfmView::RichEdit1Change);
     connect(RichEdit1, &TRichEdit::SelectionChange, this, &TfmView::RichEdit1SelectionChange);
     connect(RichEdit1, &TRichEdit::KeyDown, this, &TfmView::RichEdit1KeyDown);
@@ -56,9 +59,6 @@ TfmView::TfmView(Dialogs& dialogs, QStringList arguments, QWidget* parent)
     connect(RichEdit1, &TRichEdit::MouseDown, this, &TfmView::RichEdit1MouseDown);
     connect(RichEdit1, &TRichEdit::WheelDown, this, [this] { RichEdit1->ScrollLines(1); });
     connect(RichEdit1, &TRichEdit::WheelUp, this, [this] { RichEdit1->ScrollLines(-1); });
-    // The paste button follows what the clipboard holds.
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
-            [this] { sbPaste->setEnabled(RichEdit1->CanPaste()); });
     connect(RichEdit1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(RichEdit1->mapToGlobal(at)); });
 
@@ -69,11 +69,11 @@ TfmView::TfmView(Dialogs& dialogs, QStringList arguments, QWidget* parent)
 void TfmView::FormCreate() {
     SettingsApplied = false;
     EventsOn = false;
-    CurrentFile.clear();
-    TempName.clear();
-    TempStale = false;
+    Doc().CurrentFile.clear();
+    Doc().TempName.clear();
+    Doc().TempStale = false;
     DownButt();
-    PendingCaret = 0;
+    Doc().PendingCaret = 0;
     MarkedPos = -1;
     DialogsClosed = true;
     FillParamDefault();
@@ -91,6 +91,17 @@ void TfmView::BuildToolbar(QWidget* panel) {
     // Buttons stand at fixed places, as the program always had them: 24 pixels each, a
     // separator of 6 between groups, so that the alignment group begins at 468.
     int x = 6;
+    auto shared = [&](QToolButton*& b, const char* name, QAction* action) {
+        b = new QToolButton(panel);
+        b->setObjectName(name);
+        b->setDefaultAction(action);
+        b->setIconSize(QSize(20, 20));
+        b->setGeometry(x, 4, kButtonWidth, kButtonWidth);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        x += kButtonWidth;
+        return b;
+    };
     auto button = [&](QToolButton*& b, const char* name, const QIcon& icon, const QString& hint,
                       bool enabled = true) {
         b = new QToolButton(panel);
@@ -147,10 +158,10 @@ void TfmView::BuildToolbar(QWidget* panel) {
     button(sbPreview, "sbPreview", MakeToolIcon(ToolIcon::Preview), "Предварительный просмотр",
            false);
     gap();
-    button(sbCut, "sbCut", MakeToolIcon(ToolIcon::Cut), "Вырезать текст", false);
-    button(sbCopy, "sbCopy", MakeToolIcon(ToolIcon::Copy), "Копировать текст", false);
-    button(sbPaste, "sbPaste", MakeToolIcon(ToolIcon::Paste), "Вставить текст", false);
-    button(sbBack, "sbBack", MakeToolIcon(ToolIcon::Undo), "Отменить последнее изменение", false);
+    shared(sbCut, "sbCut", mCut);
+    shared(sbCopy, "sbCopy", mCopy);
+    shared(sbPaste, "sbPaste", mIns);
+    shared(sbBack, "sbBack", mBack);
     gap();
     button(sbFind, "sbFind", MakeToolIcon(ToolIcon::Find), "Поиск подстроки в тексте");
     button(sbRepl, "sbRepl", MakeToolIcon(ToolIcon::Replace), "Замена подстроки в тексте");
@@ -190,10 +201,6 @@ void TfmView::BuildToolbar(QWidget* panel) {
     connect(sbNew, &QToolButton::clicked, this, &TfmView::sbNewClick);
     connect(sbOpen, &QToolButton::clicked, this, &TfmView::sbOpenClick);
     connect(sbSave, &QToolButton::clicked, this, &TfmView::sbSaveClick);
-    connect(sbBack, &QToolButton::clicked, this, [this] { RichEdit1->Undo(); });
-    connect(sbCut, &QToolButton::clicked, this, &TfmView::CutText);
-    connect(sbCopy, &QToolButton::clicked, this, &TfmView::CopyText);
-    connect(sbPaste, &QToolButton::clicked, this, &TfmView::PasteText);
     connect(sbFind, &QToolButton::clicked, this, &TfmView::FindDialogOpen);
     connect(sbRepl, &QToolButton::clicked, this, &TfmView::ReplaceDialogOpen);
     connect(sbWrap, &QToolButton::clicked, this, &TfmView::sbWrapClick);
@@ -244,20 +251,16 @@ void TfmView::BuildMenus() {
     connect(N12, &QAction::triggered, this, &TfmView::N12Click);
 
     N14 = bar->addMenu("Редактирование");
-    mBack = item(N14, "Отмена (Ctrl-Z)");
+    N14->addAction(mBack);
     N14->addSeparator();
-    mCut = item(N14, "Вырезать (Ctrl-X)");
-    mCopy = item(N14, "Копировать (Ctrl-C)");
-    mIns = item(N14, "Вставить  (Ctrl-V)");
+    N14->addAction(mCut);
+    N14->addAction(mCopy);
+    N14->addAction(mIns);
     mInsF = item(N14, "Вставить+шрифт");
     N14->addSeparator();
     mCutStr = item(N14, "Удалить строку (Ctrl-Y)");
     N16 = item(N14, "Выделить все", true, QKeySequence("Ctrl+A"));
     connect(N14, &QMenu::aboutToShow, this, &TfmView::N14Click);
-    connect(mBack, &QAction::triggered, this, [this] { RichEdit1->Undo(); });
-    connect(mCut, &QAction::triggered, this, &TfmView::CutText);
-    connect(mCopy, &QAction::triggered, this, &TfmView::CopyText);
-    connect(mIns, &QAction::triggered, this, &TfmView::PasteText);
     connect(mInsF, &QAction::triggered, this, [this] { RichEdit1->PasteFromClipboard(); });
     connect(mCutStr, &QAction::triggered, this, &TfmView::DeleteLine);
     connect(N16, &QAction::triggered, this, [this] { RichEdit1->SelectAll(); });
@@ -337,8 +340,10 @@ void TfmView::BuildMenus() {
 
     PopupMenu1 = new QMenu(this);
     N1 = item(PopupMenu1, "Выделить все (Ctrl-A)");
-    N2 = item(PopupMenu1, "Копировать (Ctrl-C)");
-    N3 = item(PopupMenu1, "Вырезать (Ctrl-X)");
+    N2 = mCopy;
+    PopupMenu1->addAction(N2);
+    N3 = mCut;
+    PopupMenu1->addAction(N3);
     N4 = item(PopupMenu1, "Вставить (Ctrl-V)");
     N7 = item(PopupMenu1, "Вставить+шрифт");
     mpDelStr = item(PopupMenu1, "Удалить строку (Ctrl-Y)");
@@ -353,8 +358,6 @@ void TfmView::BuildMenus() {
     }
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TfmView::PopupMenu1Popup);
     connect(N1, &QAction::triggered, this, [this] { RichEdit1->SelectAll(); });
-    connect(N2, &QAction::triggered, this, &TfmView::CopyText);
-    connect(N3, &QAction::triggered, this, &TfmView::CutText);
     connect(N4, &QAction::triggered, this, &TfmView::PasteText);
     connect(N7, &QAction::triggered, this, [this] { RichEdit1->PasteFromClipboard(); });
     connect(mpDelStr, &QAction::triggered, this, &TfmView::DeleteLine);
@@ -373,8 +376,8 @@ QAction* TfmView::CodeItem(int code) const {
 }
 
 void TfmView::DownButt() {
-    if (QToolButton* b = IsValidRusCode(CurrentCode) ? CodeButton(CurrentCode) : nullptr)
-        b->setChecked(true);
+    const int code = Doc().CurrentCode;
+    if (QToolButton* b = IsValidRusCode(code) ? CodeButton(code) : nullptr) b->setChecked(true);
 }
 
 void TfmView::N33Click() {

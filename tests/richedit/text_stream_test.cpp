@@ -1,5 +1,5 @@
 #include "codepage/tconv.h"
-#include "richedit/stream_error.h"
+#include "core/stream_error.h"
 #include "richedit/text_stream.h"
 
 #include <gtest/gtest.h>

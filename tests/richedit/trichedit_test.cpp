@@ -1,5 +1,5 @@
 #include "codepage/tconv.h"
-#include "richedit/stream_error.h"
+#include "core/stream_error.h"
 #include "richedit/trichedit.h"
 #include "tools/convert_command.h"
 
@@ -160,7 +160,7 @@ TEST_F(TRichEditTest, ClipboardRoundTrip) {
 }
 
 TEST_F(TRichEditTest, FontAndBackground) {
-    TFontSpec font;
+    TFontAttributes font;
     font.Name = "Liberation Mono";
     font.Size = 14;
     font.Color = 0x0000FF; // red in 0x00BBGGRR
@@ -178,7 +178,7 @@ TEST_F(TRichEditTest, FontAndBackground) {
 TEST_F(TRichEditTest, SelectionAttributes) {
     Load("plain bold");
     Select(6, 4);
-    TFontSpec wanted = edit.SelAttributes();
+    TFontAttributes wanted = edit.SelAttributes();
     wanted.Style = fsBold | fsUnderline;
     wanted.Color = 0x123456;
     wanted.Size = 18;

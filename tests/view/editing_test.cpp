@@ -1,5 +1,6 @@
 #include "open_window.h"
 
+#include "document/document_session.h"
 #include "richedit/trichedit.h"
 #include "settings/tregistry.h"
 #include "view/keyboard_layout.h"
@@ -82,12 +83,12 @@ TEST_F(EditingTest, ModifierRules) {
 
     Key(Qt::Key_7, Qt::ControlModifier);
     Key(Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(window->CurrentCode, rcWin) << "Ctrl+7 and Ctrl+Shift+1 do nothing";
+    EXPECT_EQ(window->Doc().CurrentCode, rcWin) << "Ctrl+7 and Ctrl+Shift+1 do nothing";
     Key(Qt::Key_6, Qt::AltModifier);
     TRegistry reg;
     EXPECT_FALSE(reg.KeyExists(kScreens)) << "Alt+6 saves nothing";
     Key(Qt::Key_3, Qt::ControlModifier);
-    EXPECT_EQ(window->CurrentCode, rcKoi);
+    EXPECT_EQ(window->Doc().CurrentCode, rcKoi);
     EXPECT_TRUE(window->sbKoi->isChecked());
 }
 
@@ -196,7 +197,7 @@ TEST_F(EditingTest, RememberedPosition) {
 
 TEST_F(EditingTest, FontOfTheSelectionAndOfEverything) {
     SetText("abc def");
-    TFontSpec chosen = edit->Font();
+    TFontAttributes chosen = edit->Font();
     chosen.Name = "Liberation Serif";
     chosen.Size = 16;
     edit->SetSelStart(4);

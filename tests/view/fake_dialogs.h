@@ -19,8 +19,8 @@ public:
     std::deque<std::optional<FileChoice>> files; // for the open and save dialogs
     std::vector<FileDialogRequest> fileRequests;
     std::deque<std::optional<TColor>> colors;
-    std::deque<std::optional<TFontSpec>> fonts;
-    std::vector<TFontSpec> fontRequests;
+    std::deque<std::optional<TFontAttributes>> fonts;
+    std::vector<TFontAttributes> fontRequests;
 
     MsgButton Message(QWidget*, const QString& text, MsgKind kind, MsgButtons buttons) override {
         shown.push_back({text, kind, buttons});
@@ -42,7 +42,7 @@ public:
         colors.pop_front();
         return next;
     }
-    std::optional<TFontSpec> ChooseFont(QWidget*, const TFontSpec& initial) override {
+    std::optional<TFontAttributes> ChooseFont(QWidget*, const TFontAttributes& initial) override {
         fontRequests.push_back(initial);
         if (fonts.empty()) return std::nullopt;
         auto next = fonts.front();

@@ -1,6 +1,7 @@
 #include "fake_dialogs.h"
 #include "support/private_home.h"
 
+#include "document/document_session.h"
 #include "richedit/trichedit.h"
 #include "settings/tregistry.h"
 #include "view/tfmview.h"
@@ -77,14 +78,14 @@ const QString kPrivet = QString::fromUtf16(u"Привет");
 TEST_F(WindowTest, WithoutStoredOptionsTheDefaultsApply) {
     TfmView& w = Start();
     EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
-    const TFontSpec font = w.RichEdit1->Font();
+    const TFontAttributes font = w.RichEdit1->Font();
     EXPECT_EQ(font.Name, "Courier New");
     EXPECT_EQ(font.Size, 9);
     EXPECT_EQ(font.Color, 0xC0C0C0u);
     EXPECT_EQ(font.Charset, 204);
     EXPECT_EQ(font.Style, 0);
     EXPECT_EQ(w.RichEdit1->Color(), 0xA00000u);
-    EXPECT_EQ(w.CurrentCode, rcDos);
+    EXPECT_EQ(w.Doc().CurrentCode, rcDos);
     EXPECT_TRUE(w.sbDos->isChecked());
     EXPECT_EQ(w.windowTitle(), "Ввод текста");
     EXPECT_EQ(w.windowIconText(), "Quorvane");
@@ -115,11 +116,11 @@ TEST_F(WindowTest, StoredOptionsAreApplied) {
     EXPECT_EQ(w.RichEdit1->Font().Size, 12);
     EXPECT_EQ(w.RichEdit1->Font().Style, fsBold | fsUnderline);
     EXPECT_EQ(w.RichEdit1->Color(), 0xFFFFFFu);
-    EXPECT_EQ(w.CurrentCode, rcKoi);
+    EXPECT_EQ(w.Doc().CurrentCode, rcKoi);
     EXPECT_EQ(Checked(), rcKoi);
     EXPECT_TRUE(w.RichEdit1->WordWrap());
     EXPECT_TRUE(w.sbWrap->isChecked());
-    EXPECT_TRUE(w.PDos);
+    EXPECT_TRUE(w.Doc().PDos);
     EXPECT_FALSE(w.KbdPara);
     EXPECT_TRUE(w.sbLeft->isHidden());
 }
@@ -158,7 +159,7 @@ TEST_F(WindowTest, AMissingValueMakesTheWholeSetDefault) {
         EXPECT_EQ(w.RichEdit1->Font().Name, "Courier New");
         EXPECT_EQ(w.RichEdit1->Font().Size, 9);
         EXPECT_EQ(w.RichEdit1->Color(), 0xA00000u);
-        EXPECT_EQ(w.CurrentCode, rcDos);
+        EXPECT_EQ(w.Doc().CurrentCode, rcDos);
         window.reset();
     }
 }
@@ -167,7 +168,7 @@ TEST_F(WindowTest, FileNamedOnTheCommandLine) {
     QDir(home.path()).mkpath("My Texts");
     const QString spaced = Put("My Texts/a b.txt", kPrivetDos);
     TfmView& w = Start({Path("My"), "Texts/a", "b.txt"}); // a name with blanks needs no quotes
-    EXPECT_EQ(w.CurrentFile, spaced);
+    EXPECT_EQ(w.Doc().CurrentFile, spaced);
     EXPECT_EQ(Text(), kPrivet);
     EXPECT_EQ(w.windowTitle(), "Файл " + spaced);
     EXPECT_EQ(w.windowIconText(), spaced + " - Quorvane");
@@ -182,7 +183,7 @@ TEST_F(WindowTest, BareNameIsSearchedAlongPath) {
     const QString found = Put("bin/only-here.txt", kPrivetDos);
     qputenv("PATH", (home.filePath("nothing") + "::" + home.filePath("bin")).toUtf8());
     Start({"only-here.txt"});
-    EXPECT_EQ(window->CurrentFile, found);
+    EXPECT_EQ(window->Doc().CurrentFile, found);
     EXPECT_EQ(Text(), kPrivet);
     window.reset();
 
@@ -214,13 +215,13 @@ TEST_F(WindowTest, SwitchingAModifiedFileAsksFirst) {
     dialogs.answers = {mbCancel};
     w.CodeButton(rcKoi)->click();
     EXPECT_EQ(dialogs.Texts(), QStringList({"Текст был изменен. Сохранить изменения ?"}));
-    EXPECT_EQ(w.CurrentCode, rcDos);
+    EXPECT_EQ(w.Doc().CurrentCode, rcDos);
     EXPECT_EQ(Checked(), rcDos) << "the old button is pressed again";
     EXPECT_TRUE(Text().startsWith("edit "));
 
     dialogs.answers = {mbNo};
     w.CodeButton(rcKoi)->click();
-    EXPECT_EQ(w.CurrentCode, rcKoi);
+    EXPECT_EQ(w.Doc().CurrentCode, rcKoi);
     EXPECT_FALSE(Text().startsWith("edit ")) << "read again from the file";
     EXPECT_EQ(Bytes(file), kPrivetDos);
 }
@@ -241,17 +242,17 @@ TEST_F(WindowTest, UnnamedTextGoesThroughItsTemporaryCopy) {
     const QString pasted = Text();
     w.Encoding(rcKoi);
     EXPECT_NE(Text(), pasted);
-    const QString copy = w.TempName;
+    const QString copy = w.Doc().TempName;
     EXPECT_TRUE(copy.endsWith("/quorvane/~tv1.tmp")) << copy.toStdString();
     w.Encoding(rcDos);
     w.Encoding(rcWin);
     EXPECT_EQ(Text(), pasted) << "trying code pages never degrades the text";
-    EXPECT_EQ(w.TempName, copy);
+    EXPECT_EQ(w.Doc().TempName, copy);
 
     // An edit in between is written first, in the code page in use.
     w.RichEdit1->SetSelStart(0);
     Type("A");
-    EXPECT_TRUE(w.TempStale);
+    EXPECT_TRUE(w.Doc().TempStale);
     w.Encoding(rcKoi);
     w.Encoding(rcWin);
     EXPECT_EQ(Text(), "A" + pasted);
@@ -267,8 +268,8 @@ TEST_F(WindowTest, TwoWindowsUseDifferentCopies) {
     second.RichEdit1->SetSelText("two");
     first.Encoding(rcKoi);
     second.Encoding(rcKoi);
-    EXPECT_FALSE(first.TempName.isEmpty());
-    EXPECT_NE(first.TempName, second.TempName);
+    EXPECT_FALSE(first.Doc().TempName.isEmpty());
+    EXPECT_NE(first.Doc().TempName, second.Doc().TempName);
     second.RichEdit1->SetModified(false);
 }
 
@@ -277,7 +278,7 @@ TEST_F(WindowTest, AFileDeletedAfterItWasChosen) {
     TfmView& w = Start({kept});
     Open(Path("gone.txt"));
     EXPECT_EQ(dialogs.Texts(), QStringList({"Не найден файл: " + Path("gone.txt")}));
-    EXPECT_EQ(w.CurrentFile, kept);
+    EXPECT_EQ(w.Doc().CurrentFile, kept);
     EXPECT_EQ(Text(), kPrivet);
     EXPECT_EQ(w.windowTitle(), "Файл " + kept);
 }
@@ -287,7 +288,7 @@ TEST_F(WindowTest, OpeningWithTheRtfFilterReadsRtf) {
         Put("doc.rtf", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}");
     TfmView& w = Start();
     Open(rtf, 3);
-    EXPECT_EQ(w.CurrentCode, rcRtf);
+    EXPECT_EQ(w.Doc().CurrentCode, rcRtf);
     EXPECT_EQ(Checked(), rcRtf);
     EXPECT_EQ(Text(), kPrivet);
 }
@@ -317,7 +318,7 @@ TEST_F(WindowTest, TheSaveQuestionsFourAnswers) {
     dialogs.files.push_back(FileChoice{Path("copy"), 2});
     EXPECT_TRUE(w.QuestSave());
     EXPECT_EQ(Bytes(Path("copy.txt")), QByteArray("12") + "\xCF\xF0\xE8\xE2\xE5\xF2");
-    EXPECT_EQ(w.CurrentFile, Path("copy.txt"));
+    EXPECT_EQ(w.Doc().CurrentFile, Path("copy.txt"));
 
     dialogs.shown.clear();
     EXPECT_TRUE(w.QuestSave());
@@ -332,7 +333,7 @@ TEST_F(WindowTest, SavingAsKoiSwitchesTheWindowToKoi) {
     EXPECT_EQ(dialogs.fileRequests.back().filterIndex, rcDos + 1)
         << "the dialog starts at the code page in use";
     EXPECT_EQ(Bytes(Path("out.koi")), QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4"));
-    EXPECT_EQ(w.CurrentCode, rcKoi);
+    EXPECT_EQ(w.Doc().CurrentCode, rcKoi);
     EXPECT_EQ(Checked(), rcKoi);
     EXPECT_EQ(w.windowTitle(), "Файл " + Path("out.koi"));
     Type("!");
@@ -373,7 +374,7 @@ TEST_F(WindowTest, AFailedSaveKeepsTheOldFile) {
     const QString file = Put("keep.txt", "old contents");
     TfmView& w = Start({file});
     Type("new ");
-    w.CurrentCode = TRusCode(9); // a code page the settings may hold but nothing can write
+    w.Doc().CurrentCode = TRusCode(9); // a code page the settings may hold but nothing can write
     EXPECT_FALSE(w.QuickSave());
     EXPECT_EQ(dialogs.Texts().last(), "Ошибка при записи файла");
     EXPECT_EQ(Bytes(file), "old contents");
@@ -381,8 +382,8 @@ TEST_F(WindowTest, AFailedSaveKeepsTheOldFile) {
     EXPECT_TRUE(QDir(home.path()).entryList({"keep.txt.*"}, QDir::Files | QDir::Hidden).isEmpty())
         << "no temporary file is left behind";
 
-    w.CurrentCode = rcWin;
-    w.CurrentFile = "/proc/self/cannot/write/here.txt";
+    w.Doc().CurrentCode = rcWin;
+    w.Doc().CurrentFile = "/proc/self/cannot/write/here.txt";
     EXPECT_FALSE(w.QuickSave());
     EXPECT_EQ(dialogs.Texts().last(), "Невозможно открыть файл для записи");
 }
@@ -392,7 +393,7 @@ TEST_F(WindowTest, ReadOnlyFilesAndLinksKeepWhatTheyAre) {
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     QFile::link(file, Path("link.txt"));
     TfmView& w = Start({Path("link.txt")});
-    w.CurrentCode = rcWin;
+    w.Doc().CurrentCode = rcWin;
     Type("new ");
     EXPECT_TRUE(w.QuickSave());
     EXPECT_EQ(Bytes(file), "new old");
@@ -407,8 +408,8 @@ TEST_F(WindowTest, NewTextKeepsTheCodePage) {
     w.Encoding(rcIso);
     w.sbNewClick();
     EXPECT_EQ(Text(), "");
-    EXPECT_EQ(w.CurrentFile, "");
-    EXPECT_EQ(w.CurrentCode, rcIso);
+    EXPECT_EQ(w.Doc().CurrentFile, "");
+    EXPECT_EQ(w.Doc().CurrentCode, rcIso);
     EXPECT_EQ(w.windowTitle(), "Ввод текста");
     EXPECT_FALSE(w.sbSave->isEnabled());
 }
@@ -444,8 +445,8 @@ TEST_F(WindowTest, ReopeningAnEntryRestoresCodePageAndCaret) {
     Open(other); // records k.txt with KOI-8R at 4
     ASSERT_EQ(w.FileItems[0]->text(), koi);
     w.FileClick(1);
-    EXPECT_EQ(w.CurrentFile, koi);
-    EXPECT_EQ(w.CurrentCode, rcKoi);
+    EXPECT_EQ(w.Doc().CurrentFile, koi);
+    EXPECT_EQ(w.Doc().CurrentCode, rcKoi);
     EXPECT_EQ(Checked(), rcKoi);
     EXPECT_EQ(w.RichEdit1->SelStart(), 4);
     EXPECT_EQ(Text(), QString::fromUtf16(u"Привет мир"));
@@ -490,7 +491,7 @@ TEST_F(WindowTest, ASettingsStoreThatCannotBeWrittenIsReportedNotFatal) {
     TfmView& w = Start();
     Open(a);
     Open(b); // recording A fails
-    EXPECT_EQ(w.CurrentFile, b);
+    EXPECT_EQ(w.Doc().CurrentFile, b);
     EXPECT_EQ(Text(), "b");
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_TRUE(dialogs.shown.back().text.startsWith("Не удалось создать ключ"));

@@ -1,6 +1,6 @@
-#include "view/file_saver.h"
+#include "platform/file_saver.h"
 
-#include "richedit/stream_error.h"
+#include "core/stream_error.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "richedit/tconversion.h"
+#include "codepage/tconversion.h"
 
 qint64 TConversion::ReadChunk(QIODevice& stream, char* buffer, qint64 size) {
     return stream.read(buffer, size);

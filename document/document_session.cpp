@@ -1,0 +1,105 @@
+#include "document/document_session.h"
+
+#include "codepage/sysbib.h"
+#include "codepage/tconv.h"
+#include "core/stream_error.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Reads `path` into the text in `code`; false when it cannot be opened or read whole.
+bool ReadInto(TStreamText& text, const QString& path, TRusCode code, bool pdos) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const TConvState state{code, pdos};
+    TConv conversion(state);
+    try {
+        text.LoadText(file, code != rcRtf, conversion);
+    } catch (const EStreamError&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TDocumentSession::RememberCurrent() {
+    PrevFile = CurrentFile;
+    PrevCode = CurrentCode;
+}
+
+void TDocumentSession::Open(const QString& file, TRusCode code) {
+    RememberCurrent();
+    CurrentFile = file;
+    CurrentCode = code;
+}
+
+TDocumentSession::LoadOutcome TDocumentSession::Load() {
+    LoadOutcome outcome = LoadOutcome::Loaded;
+    if (CurrentFile.isEmpty() || !QFileInfo(CurrentFile).isFile()) {
+        CurrentFile = PrevFile;
+        CurrentCode = PrevCode;
+        outcome = LoadOutcome::NotFound;
+    } else if (!ReadInto(text_, CurrentFile, CurrentCode, PDos)) {
+        return LoadOutcome::Failed;
+    } else {
+        text_.PlaceCaret(PendingCaret);
+    }
+    text_.MarkModified(false);
+    DelTmpFile();
+    return outcome;
+}
+
+TDocumentSession::ReencodeOutcome TDocumentSession::ReencodeUnnamed(TRusCode code) {
+    QString temp = TempName;
+    if (temp.isEmpty()) temp = UniqueFileName(TempDirectory(), "~tv", "tmp");
+    bool written = !temp.isEmpty();
+    if (written && (TempName.isEmpty() || TempStale))
+        written = SaveAs(temp, CurrentCode) == SaveOutcome::Saved;
+    if (!written) {
+        if (TempName.isEmpty() && !temp.isEmpty()) QFile::remove(temp); // the name claimed
+        return ReencodeOutcome::CopyNotWritten;
+    }
+    CurrentCode = code;
+    PendingCaret = text_.Caret();
+    const bool modified = text_.IsModified();
+    if (!ReadInto(text_, temp, code, PDos)) {
+        if (TempName.isEmpty()) QFile::remove(temp);
+        return ReencodeOutcome::CopyNotRead;
+    }
+    text_.PlaceCaret(PendingCaret);
+    TempName = temp;
+    TempStale = false;
+    text_.MarkModified(modified);
+    return ReencodeOutcome::Done;
+}
+
+SaveOutcome TDocumentSession::SaveAs(const QString& path, TRusCode code) const {
+    const TConvState state{code, PDos};
+    return SaveFileAtomically(path, [&](QIODevice& out) {
+        TConv conversion(state);
+        text_.SaveText(out, code != rcRtf, conversion);
+    });
+}
+
+void TDocumentSession::Saved(const QString& path, TRusCode code) {
+    CurrentFile = path;
+    CurrentCode = code;
+    text_.MarkModified(false);
+    DelTmpFile();
+}
+
+void TDocumentSession::Forget() {
+    CurrentFile.clear();
+    DelTmpFile();
+    PendingCaret = 0;
+}
+
+void TDocumentSession::DelTmpFile() {
+    if (TempName.isEmpty() || !QFile::exists(TempName)) return;
+    QFile::remove(TempName);
+    TempName.clear();
+    TempStale = false;
+}

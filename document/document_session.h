@@ -1,0 +1,68 @@
+#pragma once
+
+#include "codepage/rus_code.h"
+#include "platform/file_saver.h"
+#include "richedit/stream_text.h"
+
+#include <QString>
+
+// The file behind the text on screen: its name and code page, the previous ones to go back
+// to, the caret to restore after a load, and the private copy through which a text without
+// a file changes its code page. Every load and save names its code page itself; nothing is
+// read from a window. Questions and messages are the window's: this class only does the work
+// and says how it went.
+class TDocumentSession {
+public:
+    explicit TDocumentSession(TStreamText& text) : text_(text) {}
+    ~TDocumentSession() { DelTmpFile(); }
+    TDocumentSession(const TDocumentSession&) = delete;
+    TDocumentSession& operator=(const TDocumentSession&) = delete;
+
+    QString CurrentFile;
+    QString PrevFile;
+    TRusCode CurrentCode = rcDos;
+    TRusCode PrevCode = rcDos;
+    bool PDos = false; // MS-DOS 866 with pseudographics look-alikes
+    int PendingCaret = 0;
+    QString TempName;
+    bool TempStale = false; // the text changed since its private copy was written
+
+    bool IsRtf() const { return CurrentCode == rcRtf; }
+
+    // Remembers the file and code page shown now, to go back to when the next one is missing.
+    void RememberCurrent();
+    // Switches to another file (and code page) to be loaded next.
+    void Open(const QString& file, TRusCode code);
+
+    enum class LoadOutcome {
+        Loaded,   // the text is the file's, unmodified, the caret at PendingCaret
+        NotFound, // no such file: the previous file and code page are current again
+        Failed    // the file could not be read whole; the text is not to be trusted
+    };
+    // Reads CurrentFile in CurrentCode. Loaded and NotFound leave the text unmodified and
+    // the private copy deleted, as after any load.
+    LoadOutcome Load();
+
+    enum class ReencodeOutcome { Done, CopyNotWritten, CopyNotRead };
+    // A text without a file read again in `code`: written in the current code page to its
+    // private copy (unless the copy is up to date) and read back in the new one. The modified
+    // flag and the caret stay.
+    ReencodeOutcome ReencodeUnnamed(TRusCode code);
+
+    // Writes the text into `path` in `code` (and the current pseudographics option). Writes
+    // only: the current file and code page do not change.
+    SaveOutcome SaveAs(const QString& path, TRusCode code) const;
+    // After a successful save of the text as `path` in `code`.
+    void Saved(const QString& path, TRusCode code);
+
+    // A new empty text: no file, no private copy, the caret at the start.
+    void Forget();
+    // The text was edited: a text without a file needs its copy written again.
+    void Edited() {
+        if (CurrentFile.isEmpty()) TempStale = true;
+    }
+    void DelTmpFile();
+
+private:
+    TStreamText& text_;
+};
