@@ -42,6 +42,9 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
     connect(this, &QTextEdit::cursorPositionChanged, this, &TRichEdit::NoteSelection);
     connect(this, &QTextEdit::selectionChanged, this, &TRichEdit::NoteSelection);
     connect(this, &QTextEdit::copyAvailable, this, &TRichEdit::CopyAvailable);
+    // The document's own undo signal can say "none" in the middle of merging typed keys into
+    // one step; the stack itself is asked after every change instead.
+    connect(this, &QTextEdit::undoAvailable, this, &TRichEdit::NoteUndo);
 }
 
 void TRichEdit::WatchDocument() {
@@ -50,13 +53,21 @@ void TRichEdit::WatchDocument() {
         if (!formatting_) emit Changed();
     });
     connect(doc, &QTextDocument::modificationChanged, this, &TRichEdit::ModifiedChanged);
-    connect(doc, &QTextDocument::undoAvailable, this, &TRichEdit::UndoAvailable);
+    connect(doc, &QTextDocument::contentsChanged, this, &TRichEdit::NoteUndo);
+    connect(doc, &QTextDocument::undoCommandAdded, this, &TRichEdit::NoteUndo);
 }
 
 TRichEdit::EditBlock::EditBlock(TRichEdit& edit) : cursor_(edit.document()) {
     cursor_.beginEditBlock();
 }
 TRichEdit::EditBlock::~EditBlock() { cursor_.endEditBlock(); }
+
+void TRichEdit::NoteUndo() {
+    const bool available = CanUndo();
+    if (available == undoAvailable_) return;
+    undoAvailable_ = available;
+    emit UndoAvailable(available);
+}
 
 void TRichEdit::NoteSelection() {
     const QTextCursor c = textCursor();
@@ -95,7 +106,7 @@ void TRichEdit::LoadText(QIODevice& stream, bool plainText, TConversion& convers
     ApplyFont();
     emit Changed();
     emit ModifiedChanged(Modified());
-    emit UndoAvailable(CanUndo());
+    NoteUndo();
     emit CopyAvailable(textCursor().hasSelection());
 }
 
@@ -114,7 +125,7 @@ void TRichEdit::SaveText(QIODevice& stream, bool plainText, TConversion& convers
 void TRichEdit::Clear() {
     document()->clear();
     emit ModifiedChanged(Modified());
-    emit UndoAvailable(CanUndo());
+    NoteUndo();
 }
 
 QString TRichEdit::Text() const {

@@ -161,11 +161,13 @@ private:
     QTextBlockFormat CurrentBlockFormat() const;
     void SetIndents(double first, double left, double right);
     void NoteSelection();
+    void NoteUndo();
     void WatchDocument();
 
     qint64 maxLength_ = 2147483645;
     TFontAttributes defAttributes_;
     bool formatting_ = false; // a formatting change of ours is no edit of the text
+    bool undoAvailable_ = false;
     int lastAnchor_ = 0;
     int lastPosition_ = 0;
 };

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -133,8 +132,6 @@ TEST(RtfReader, DeepNestingNeitherCrashesNorHangs) {
     constexpr int kDepth = 100000;
     const QByteArray rtf =
         "{\\rtf1 a" + QByteArray(kDepth, '{') + "\\b deep" + QByteArray(kDepth, '}') + "z}";
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_EQ(TextOf(rtf), "adeepz");
     EXPECT_EQ(TextOf("{\\rtf1 " + QByteArray(kDepth, '{') + "x"), "x"); // never closed
 }
@@ -317,14 +314,25 @@ TEST(RtfWriter, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(WriteRtf(back), rtf) << "a second pass writes the same bytes";
 }
 
+// Text in a symbol font is the font's byte either way: U+F0xx and U+00xx are the same glyph.
+QString WithoutSymbolPage(QString text) {
+    for (QChar& c : text)
+        if (c.unicode() >= 0xF020 && c.unicode() <= 0xF0FF) c = QChar(c.unicode() - 0xF000);
+    return text;
+}
+
 TEST(RtfRegressions, EveryKeptInputLoads) {
     const QDir dir(FixturePath("rtf-regressions"));
     const QStringList files = dir.entryList(QDir::Files);
     EXPECT_FALSE(files.isEmpty());
     for (const QString& name : files) {
+        // Whatever a damaged input gave, it is a text that survives being written and read.
         QTextDocument doc;
         ReadRtf(doc, ReadFile(dir.filePath(name)));
-        EXPECT_GE(doc.blockCount(), 1) << name.toStdString();
+        QTextDocument back;
+        ASSERT_TRUE(ReadRtf(back, WriteRtf(doc))) << name.toStdString();
+        EXPECT_EQ(WithoutSymbolPage(back.toPlainText()), WithoutSymbolPage(doc.toPlainText()))
+            << name.toStdString();
     }
 }
 

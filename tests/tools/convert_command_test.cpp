@@ -102,11 +102,10 @@ TEST_F(ConvertCommandTest, ErrorsSayWhatIsWrongAndLeaveTheOutputAlone) {
 TEST_F(ConvertCommandTest, UnwritableFolderLeavesNoFile) {
     QDir(dir.path()).mkdir("locked");
     QFile::setPermissions(Path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    Write("in", "text");
-    const int status = Run({"--from", "win", "--to", "dos", Path("in"), Path("locked/out")});
     QFile probe(Path("locked/probe"));
     if (probe.open(QIODevice::WriteOnly)) GTEST_SKIP() << "this user writes into read-only folders";
-    EXPECT_EQ(status, 1);
+    Write("in", "text");
+    EXPECT_EQ(Run({"--from", "win", "--to", "dos", Path("in"), Path("locked/out")}), 1);
     EXPECT_TRUE(QDir(Path("locked")).isEmpty());
 }
 

@@ -2,6 +2,8 @@
 
 #include "view/dialogs.h"
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <vector>
 
@@ -24,7 +26,12 @@ public:
 
     MsgButton Message(QWidget*, const QString& text, MsgKind kind, MsgButtons buttons) override {
         shown.push_back({text, kind, buttons});
-        if (answers.empty()) return (buttons & mbOK) ? mbOK : mbCancel;
+        if (answers.empty()) {
+            // A message with only OK needs no script; a question the test did not expect is
+            // a fault of the window or of the test.
+            if (buttons != mbOK) ADD_FAILURE() << "unscripted question: " << text.toStdString();
+            return (buttons & mbOK) ? mbOK : mbCancel;
+        }
         const MsgButton answer = answers.front();
         answers.pop_front();
         return answer;

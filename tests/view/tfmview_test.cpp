@@ -10,9 +10,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -509,6 +511,130 @@ TEST_F(WindowTest, ClosingAMaximisedWindowKeepsTheStoredPlacement) {
     ASSERT_TRUE(reg.OpenKey(kOptions, false));
     EXPECT_EQ(reg.ReadInteger("Width"), 300);
     EXPECT_EQ(reg.ReadInteger("Top"), 7);
+}
+
+TEST_F(WindowTest, ClosingANormalWindowStoresItsPlacement) {
+    TfmView& w = Start();
+    w.setWindowState(Qt::WindowNoState);
+    w.setGeometry(40, 50, 420, 310);
+    QApplication::processEvents();
+    const QRect placed = w.geometry();
+    w.close();
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kOptions, false));
+    EXPECT_EQ(reg.ReadInteger("Left"), placed.left());
+    EXPECT_EQ(reg.ReadInteger("Top"), placed.top());
+    EXPECT_EQ(reg.ReadInteger("Width"), 420);
+    EXPECT_EQ(reg.ReadInteger("Height"), 310);
+}
+
+// Closing a modified window: each answer of the save question, and what is on disk after it.
+TEST_F(WindowTest, ClosingAModifiedWindowWithEachAnswer) {
+    struct Case {
+        MsgButton answer;
+        bool closes;
+        QByteArray onDisk;
+    } const cases[] = {
+        {mbCancel, false, kPrivetDos},
+        {mbNo, true, kPrivetDos},
+        {mbYes, true, "1" + kPrivetDos},
+    };
+    for (const Case& c : cases) {
+        const QString file = Put("closing.txt", kPrivetDos);
+        TfmView& w = Start({file});
+        Type("1");
+        dialogs.answers = {c.answer};
+        EXPECT_EQ(w.close(), c.closes) << c.answer;
+        EXPECT_EQ(w.isVisible(), !c.closes) << c.answer;
+        EXPECT_EQ(Bytes(file), c.onDisk) << c.answer;
+        w.RichEdit1->SetModified(false);
+        window.reset();
+    }
+}
+
+// The private copy of an unnamed text goes when the text gets a file, at closing and on New.
+TEST_F(WindowTest, TheTemporaryCopyIsRemovedOnSaveCloseAndNew) {
+    enum class Then { Save, Close, New };
+    for (Then then : {Then::Save, Then::Close, Then::New}) {
+        TfmView& w = Start();
+        Type(kPrivet);
+        w.Encoding(rcKoi);
+        const QString temp = w.Doc().TempName;
+        ASSERT_TRUE(QFile::exists(temp));
+        switch (then) {
+        case Then::Save:
+            dialogs.files.push_back(FileChoice{Path("named.txt"), 1});
+            EXPECT_TRUE(w.SaveTxt());
+            break;
+        case Then::Close:
+            w.RichEdit1->SetModified(false);
+            EXPECT_TRUE(w.close());
+            break;
+        case Then::New:
+            dialogs.answers = {mbNo};
+            w.sbNewClick();
+            break;
+        }
+        EXPECT_FALSE(QFile::exists(temp)) << int(then);
+        EXPECT_TRUE(w.Doc().TempName.isEmpty()) << int(then);
+        w.RichEdit1->SetModified(false);
+        window.reset();
+    }
+}
+
+// Toolbar and menus follow the document itself: the first typed key enables Save, undoing
+// every edit disables it again; Cut and Copy follow the selection; Paste the clipboard from
+// the first moment.
+TEST_F(WindowTest, CommandsFollowTheDocument) {
+    QApplication::clipboard()->setText("held");
+    TfmView& w = Start();
+    EXPECT_TRUE(w.sbPaste->isEnabled());
+    EXPECT_TRUE(w.mIns->isEnabled());
+    EXPECT_FALSE(w.sbSave->isEnabled());
+    EXPECT_FALSE(w.sbBack->isEnabled());
+
+    QTest::keyClicks(w.RichEdit1, "ab");
+    EXPECT_TRUE(w.sbSave->isEnabled()) << "after the first key";
+    EXPECT_TRUE(w.sbBack->isEnabled());
+    EXPECT_TRUE(w.mBack->isEnabled());
+    while (w.RichEdit1->CanUndo()) w.RichEdit1->Undo();
+    EXPECT_FALSE(w.RichEdit1->Modified());
+    EXPECT_FALSE(w.sbSave->isEnabled()) << "everything undone";
+    EXPECT_FALSE(w.sbBack->isEnabled());
+
+    w.RichEdit1->setPlainText("some text");
+    EXPECT_FALSE(w.sbCut->isEnabled());
+    w.RichEdit1->SetSelStart(0);
+    w.RichEdit1->SetSelLength(4);
+    EXPECT_TRUE(w.sbCut->isEnabled());
+    EXPECT_TRUE(w.sbCopy->isEnabled());
+    EXPECT_EQ(w.N3, w.mCut) << "one command for menu, context menu and toolbar";
+    w.RichEdit1->SetSelLength(0);
+    EXPECT_FALSE(w.sbCopy->isEnabled());
+    EXPECT_FALSE(w.N2->isEnabled());
+
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(w.sbPaste->isEnabled());
+    EXPECT_FALSE(w.N4->isEnabled());
+    w.RichEdit1->SetModified(false);
+}
+
+// A paste is one undo step, in the document's font, and the caret ends after what was pasted
+// as the document holds it (a CR LF on the clipboard is one paragraph break here).
+TEST_F(WindowTest, PasteIsOneStepAndMeasuredInTheDocument) {
+    TfmView& w = Start();
+    w.RichEdit1->setPlainText("abc");
+    w.RichEdit1->SetSelStart(0);
+    QApplication::clipboard()->setText("AB\r\nCD");
+    QTest::keyClick(w.RichEdit1, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w.RichEdit1, Qt::Key_Z);
+    EXPECT_EQ(Text(), "AB\nCDzabc");
+    EXPECT_EQ(w.RichEdit1->SelAttributes().Name, w.RichEdit1->Font().Name);
+
+    QTest::keyClick(w.RichEdit1, Qt::Key_Z, Qt::ControlModifier); // the typed z
+    QTest::keyClick(w.RichEdit1, Qt::Key_Z, Qt::ControlModifier); // the paste, whole
+    EXPECT_EQ(Text(), "abc");
+    w.RichEdit1->SetModified(false);
 }
 
 } // namespace

@@ -1,0 +1,144 @@
+// The document session on a bare document: no window, only what lands on disk and in the text.
+#include "support/private_home.h"
+
+#include "core/stream_error.h"
+#include "document/document_session.h"
+#include "richedit/text_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// The stream side of a text, over a plain document.
+class DocumentText : public TStreamText {
+public:
+    QTextDocument document;
+    int caret = 0;
+
+    void LoadText(QIODevice& stream, bool plainText, TConversion& conversion) override {
+        text_stream::Load(document, stream, plainText, conversion);
+    }
+    void SaveText(QIODevice& stream, bool plainText, TConversion& conversion) const override {
+        text_stream::Save(document, stream, plainText, conversion);
+    }
+    bool IsModified() const override { return document.isModified(); }
+    void MarkModified(bool modified) override { document.setModified(modified); }
+    int Caret() const override { return caret; }
+    void PlaceCaret(int position) override { caret = position; }
+    void ClearText() override { document.clear(); }
+};
+
+const QByteArray kPrivetDos("\x8F\xE0\xA8\xA2\xA5\xE2", 6); // Привет in 866
+const QByteArray kPrivetKoi("\xF0\xD2\xC9\xD7\xC5\xD4", 6); // Привет in KOI-8R
+const QString kPrivet = QString::fromUtf16(u"Привет");
+
+class DocumentSessionTest : public ::testing::Test {
+protected:
+    QString Put(const QString& name, const QByteArray& bytes) {
+        QFile f(home.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return home.filePath(name);
+    }
+    static QByteArray Bytes(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    PrivateHome home;
+    DocumentText text;
+    TDocumentSession session{text};
+};
+
+TEST_F(DocumentSessionTest, LoadsInTheCurrentCodePageAndPlacesTheCaret) {
+    session.Open(Put("a.txt", kPrivetKoi), rcKoi);
+    session.PendingCaret = 3;
+    EXPECT_EQ(session.Load(), TDocumentSession::LoadOutcome::Loaded);
+    EXPECT_EQ(text.document.toPlainText(), kPrivet);
+    EXPECT_EQ(text.caret, 3);
+    EXPECT_FALSE(text.IsModified());
+}
+
+TEST_F(DocumentSessionTest, AMissingFileBringsBackThePreviousOne) {
+    const QString first = Put("first.txt", kPrivetDos);
+    session.Open(first, rcDos);
+    ASSERT_EQ(session.Load(), TDocumentSession::LoadOutcome::Loaded);
+    for (const QString& missing : {home.filePath("gone.txt"), home.filePath("config"), QString()}) {
+        session.Open(missing, rcKoi);
+        EXPECT_EQ(session.Load(), TDocumentSession::LoadOutcome::NotFound) << missing.toStdString();
+        EXPECT_EQ(session.CurrentFile, first);
+        EXPECT_EQ(session.CurrentCode, rcDos);
+        EXPECT_EQ(text.document.toPlainText(), kPrivet) << "the text shown stays";
+    }
+}
+
+// Saving names its code page: the session's own code page and file stay until told.
+TEST_F(DocumentSessionTest, SaveAsWritesTheGivenCodePageOnly) {
+    session.Open(Put("a.txt", kPrivetDos), rcDos);
+    ASSERT_EQ(session.Load(), TDocumentSession::LoadOutcome::Loaded);
+    const QString copy = home.filePath("copy.txt");
+    EXPECT_EQ(session.SaveAs(copy, rcKoi), SaveOutcome::Saved);
+    EXPECT_EQ(Bytes(copy), kPrivetKoi);
+    EXPECT_EQ(session.CurrentCode, rcDos);
+    EXPECT_EQ(session.CurrentFile, home.filePath("a.txt"));
+
+    // A code page with no converter writes nothing over the old file.
+    EXPECT_EQ(session.SaveAs(copy, TRusCode(9)), SaveOutcome::WriteFailed);
+    EXPECT_EQ(Bytes(copy), kPrivetKoi);
+}
+
+// A text without a file changes code page through its private copy, written in the old code
+// page and read in the new one; the copy is reused while the text is unchanged and goes when
+// the text gets a file, is forgotten, or the session ends.
+TEST_F(DocumentSessionTest, AnUnnamedTextIsReencodedThroughItsPrivateCopy) {
+    QTextCursor(&text.document).insertText(kPrivet);
+    text.caret = 2;
+    session.CurrentCode = rcWin;
+    ASSERT_TRUE(text.IsModified());
+
+    EXPECT_EQ(session.ReencodeUnnamed(rcKoi), TDocumentSession::ReencodeOutcome::Done);
+    const QString temp = session.TempName;
+    ASSERT_FALSE(temp.isEmpty());
+    EXPECT_TRUE(temp.startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR")));
+    EXPECT_EQ(Bytes(temp), QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2"));
+    EXPECT_EQ(session.CurrentCode, rcKoi);
+    EXPECT_TRUE(text.IsModified()) << "the edit is not lost by a re-encoding";
+    EXPECT_EQ(text.caret, 2);
+
+    // Unchanged since: the same copy, not written again.
+    EXPECT_EQ(session.ReencodeUnnamed(rcWin), TDocumentSession::ReencodeOutcome::Done);
+    EXPECT_EQ(session.TempName, temp);
+    EXPECT_EQ(text.document.toPlainText(), kPrivet);
+
+    session.Forget();
+    EXPECT_FALSE(QFile::exists(temp));
+    EXPECT_TRUE(session.TempName.isEmpty());
+}
+
+TEST_F(DocumentSessionTest, TheCopyGoesWhenTheTextIsSavedOrTheSessionEnds) {
+    QString temp;
+    {
+        DocumentText other;
+        TDocumentSession unnamed(other);
+        QTextCursor(&other.document).insertText("x");
+        ASSERT_EQ(unnamed.ReencodeUnnamed(rcKoi), TDocumentSession::ReencodeOutcome::Done);
+        temp = unnamed.TempName;
+        ASSERT_TRUE(QFile::exists(temp));
+        unnamed.Saved(home.filePath("named.txt"), rcKoi);
+        EXPECT_FALSE(QFile::exists(temp));
+        EXPECT_EQ(unnamed.CurrentFile, home.filePath("named.txt"));
+        EXPECT_FALSE(other.IsModified());
+
+        unnamed.Forget();
+        ASSERT_EQ(unnamed.ReencodeUnnamed(rcDos), TDocumentSession::ReencodeOutcome::Done);
+        temp = unnamed.TempName;
+        ASSERT_TRUE(QFile::exists(temp));
+    }
+    EXPECT_FALSE(QFile::exists(temp));
+}
+
+} // namespace
