@@ -2,8 +2,9 @@
 
 #include "codepage/rus_code.h"
 #include "core/font_attributes.h"
+#include "settings/recent_files.h"
+#include "settings/saved_screens.h"
 #include "view/dialogs.h"
-#include "view/recent_files.h"
 
 #include <QMainWindow>
 
@@ -152,16 +153,7 @@ public:
     void ShowAlignButtons(bool show);
 
     // ---- Saved screens ----
-    struct Screen {
-        QString font;
-        QString style;
-        int fcolor = 0;
-        int size = 0;
-        int charset = 0;
-        int color = 0;
-        int window = 0;
-    };
-    std::array<Screen, 6> Screens;
+    SavedScreens Screens; // index 0 the default screen, 1 … 5 as read last
     void FillParamDefault();
     void SavedScrRead();
     void SaveScreen(int n);

@@ -4,10 +4,10 @@
 #include "codepage/sysbib.h"
 #include "document/document_session.h"
 #include "richedit/trichedit.h"
-#include "settings/store_keys.h"
+#include "settings/settings_schema.h"
+#include "settings/stored_options.h"
 #include "settings/tregistry.h"
 #include "view/command_line.h"
-#include "view/stored_options.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -141,12 +141,12 @@ void TfmView::SetDirectories(const QString& file) {
 void TfmView::StorePlacement() {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
     TRegistry reg;
-    if (!reg.OpenKey(store_keys::kOptions, true)) return;
+    if (!reg.OpenKey(options::key, true)) return;
     const QRect g = geometry();
-    reg.WriteInteger("Top", g.top());
-    reg.WriteInteger("Left", g.left());
-    reg.WriteInteger("Width", g.width());
-    reg.WriteInteger("Height", g.height());
+    Write(reg, options::Top, g.top());
+    Write(reg, options::Left, g.left());
+    Write(reg, options::Width, g.width());
+    Write(reg, options::Height, g.height());
     reg.CloseKey();
 }
 

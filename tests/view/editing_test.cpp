@@ -388,8 +388,11 @@ TEST_F(EditingTest, ApplyingScreensWindowedMaximisedAndDefault) {
 
     edit->SetSelStart(2);
     edit->SetModified(true);
-    window->Screens[1] = TfmView::Screen{"Liberation Mono", "110", 0x0000FF, 14, 0, 0xFFFFFF, 1};
-    window->Screens[2] = TfmView::Screen{"Liberation Serif", "001", 0, 11, 204, 0xEEEEEE, 0};
+    SavedScreens::Store(1,
+                        {{"Liberation Mono", 14, 0x0000FF, 0, fsBold | fsItalic}, 0xFFFFFF, true});
+    SavedScreens::Store(2, {{"Liberation Serif", 11, 0, 204, fsUnderline}, 0xEEEEEE, false});
+    window->SavedScrRead();
+    ASSERT_TRUE(window->mmSaved[0]->isEnabled());
     window->ChangeScreen(1);
     EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(edit->Font().Name, "Liberation Mono");

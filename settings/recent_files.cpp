@@ -1,0 +1,50 @@
+#include "settings/recent_files.h"
+
+#include "settings/settings_schema.h"
+#include "settings/tregistry.h"
+
+namespace {
+// A value of the wrong type counts as missing: each entry's values are read on their own.
+template <typename T>
+T ReadLeniently(TRegistry& reg, const StoreValue<T>& value) {
+    try {
+        return ReadOrDefault(reg, value);
+    } catch (const ERegistryException&) {
+        return value.byDefault;
+    }
+}
+} // namespace
+
+void RecentFiles::Save(const RecentEntry& current) {
+    if (current.name.isEmpty()) return;
+    TRegistry reg;
+    if (!reg.OpenKey(files::key, true)) throw ERegistryException::CannotCreateKey(files::key);
+    slots_[0] = current;
+    auto write = [&reg](int n, const RecentEntry& e) {
+        Write(reg, files::Name(n), e.name);
+        Write(reg, files::Code(n), e.code);
+        Write(reg, files::Caret(n), e.caret);
+    };
+    write(1, current);
+    int n = 2;
+    for (int i = 1; i <= kEntries; ++i) {
+        const RecentEntry& e = slots_[size_t(i)];
+        if (e.name.isEmpty() || e.name == current.name || n > kEntries) continue;
+        write(n++, e);
+    }
+    for (; n <= kEntries; ++n) {
+        reg.DeleteValue(files::Name(n).name);
+        reg.DeleteValue(files::Code(n).name);
+        reg.DeleteValue(files::Caret(n).name);
+    }
+    reg.CloseKey();
+}
+
+void RecentFiles::Load() {
+    for (int i = 1; i <= kEntries; ++i) slots_[size_t(i)] = RecentEntry{};
+    TRegistry reg;
+    if (!reg.OpenKey(files::key, false)) return;
+    for (int n = 1; n <= kEntries; ++n)
+        slots_[size_t(n)] = {ReadLeniently(reg, files::Name(n)), ReadLeniently(reg, files::Code(n)),
+                             ReadLeniently(reg, files::Caret(n))};
+}
