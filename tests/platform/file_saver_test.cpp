@@ -1,4 +1,5 @@
 #include "platform/file_saver.h"
+#include "support/socket_listener.h"
 
 #include <gtest/gtest.h>
 
@@ -228,57 +229,13 @@ TEST_F(FileSaverTest, FifoWhoseReaderLeavesIsAFailedWriteNotAKilledProgram) {
     EXPECT_EQ(result.error, EPIPE);
 }
 
-// A socket listening at `path`, bound from its folder so that a long path fits; collects
-// what one client sends until it closes.
-class Listener {
-public:
-    explicit Listener(const QString& path) {
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const QFileInfo info(path);
-        const QString here = QDir::currentPath();
-        QDir::setCurrent(info.absolutePath());
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(info.fileName());
-        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-        bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                 ::listen(fd_, 1) == 0;
-        QDir::setCurrent(here);
-        if (bound_) thread_ = std::thread([this] { Serve(); });
-    }
-    ~Listener() {
-        if (thread_.joinable()) thread_.join();
-        ::close(fd_);
-    }
-    bool Bound() const { return bound_; }
-    QByteArray Received() {
-        if (thread_.joinable()) thread_.join();
-        return received_;
-    }
-
-private:
-    void Serve() {
-        const int client = ::accept(fd_, nullptr, nullptr);
-        if (client < 0) return;
-        char buffer[65536];
-        for (ssize_t n; (n = ::read(client, buffer, sizeof buffer)) > 0;)
-            received_.append(buffer, n);
-        ::close(client);
-    }
-
-    int fd_ = -1;
-    bool bound_ = false;
-    std::thread thread_;
-    QByteArray received_;
-};
-
 TEST_F(FileSaverTest, SocketIsWrittenAsItIs) {
     // A name short enough for a socket address, and one far too long for it.
     const QString deep = QString("deep/") + QString(60, 'd') + '/' + QString(60, 'e');
     ASSERT_TRUE(QDir(dir.path()).mkpath(deep));
     for (const QString& path : {Path("sock"), Path(deep + "/sock")}) {
         const QByteArray text(200000, 's');
-        Listener listener(path);
+        SocketListener listener(path);
         ASSERT_TRUE(listener.Bound()) << path.toStdString();
         const SaveResult result = Save(path, text);
         EXPECT_TRUE(result.Saved()) << path.size() << " " << result.error;
