@@ -56,8 +56,7 @@ TDocumentSession::ReencodeOutcome TDocumentSession::ReencodeUnnamed(TRusCode cod
     QString temp = TempName;
     if (temp.isEmpty()) temp = UniqueFileName(TempDirectory(), "~tv", "tmp");
     bool written = !temp.isEmpty();
-    if (written && (TempName.isEmpty() || TempStale))
-        written = SaveAs(temp, CurrentCode) == SaveOutcome::Saved;
+    if (written && (TempName.isEmpty() || TempStale)) written = SaveAs(temp, CurrentCode).Saved();
     if (!written) {
         if (TempName.isEmpty() && !temp.isEmpty()) QFile::remove(temp); // the name claimed
         return ReencodeOutcome::CopyNotWritten;
@@ -76,12 +75,15 @@ TDocumentSession::ReencodeOutcome TDocumentSession::ReencodeUnnamed(TRusCode cod
     return ReencodeOutcome::Done;
 }
 
-SaveOutcome TDocumentSession::SaveAs(const QString& path, TRusCode code) const {
+SaveResult TDocumentSession::SaveAs(const QString& path, TRusCode code) const {
     const TConvState state{code, PDos};
-    return SaveFileAtomically(path, [&](QIODevice& out) {
-        TConv conversion(state);
-        text_.SaveText(out, code != rcRtf, conversion);
-    });
+    return SaveFile(
+        path,
+        [&](QIODevice& out) {
+            TConv conversion(state);
+            text_.SaveText(out, code != rcRtf, conversion);
+        },
+        TempDirectory());
 }
 
 void TDocumentSession::Saved(const QString& path, TRusCode code) {

@@ -51,7 +51,7 @@ public:
 
     // Writes the text into `path` in `code` (and the current pseudographics option). Writes
     // only: the current file and code page do not change.
-    SaveOutcome SaveAs(const QString& path, TRusCode code) const;
+    SaveResult SaveAs(const QString& path, TRusCode code) const;
     // After a successful save of the text as `path` in `code`.
     void Saved(const QString& path, TRusCode code);
 

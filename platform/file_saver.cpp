@@ -1,49 +1,74 @@
 #include "platform/file_saver.h"
 
-#include "core/stream_error.h"
+#include "platform/in_place_write.h"
+#include "platform/replacement_file.h"
+#include "platform/special_output.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <exception>
 
 namespace {
-// The file a save really replaces: the target of a symbolic link (however many links deep).
-QString TargetOf(const QString& path) {
-    QFileInfo info(path);
-    for (int depth = 0; info.isSymLink() && depth < 40; ++depth) info.setFile(info.symLinkTarget());
-    return info.absoluteFilePath();
+
+// The file a name stands for once its symbolic links are followed (however many links deep;
+// the last target need not exist yet).
+QByteArray FollowLinks(QByteArray path) {
+    for (int depth = 0; depth < 40; ++depth) {
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink(path.constData(), buffer, sizeof buffer);
+        if (length < 0 || size_t(length) >= sizeof buffer) break;
+        QByteArray link(buffer, length);
+        if (!link.startsWith('/')) {
+            const qsizetype slash = path.lastIndexOf('/');
+            if (slash >= 0) link = path.left(slash + 1) + link;
+        }
+        path = link;
+    }
+    return path;
 }
+
+// Writes the text into the new file and puts it in the old one's place.
+SaveResult Replace(ReplacementFile& replacement, const WriteText& write) {
+    try {
+        write(replacement.Device());
+    } catch (const std::exception&) {
+        return {SaveOutcome::WriteFailed, replacement.Device().LastError(), {}};
+    }
+    if (!replacement.Commit()) return {SaveOutcome::WriteFailed, replacement.Error(), {}};
+    return {};
+}
+
 } // namespace
 
-SaveOutcome SaveFileAtomically(const QString& path, const std::function<void(QIODevice&)>& write) {
-    const QString target = TargetOf(path);
-    const QFileInfo existing(target);
-    const bool exists = existing.exists();
-    // The mode bits only: the "user" flags say what this process may do, not what the file is.
-    const QFileDevice::Permissions permissions =
-        existing.permissions() &
-        (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-         QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
-    const bool readOnly = exists && !(permissions & QFileDevice::WriteOwner);
-    // A read-only file is saved over: made writable for the save, its permissions put back.
-    if (readOnly) QFile::setPermissions(target, permissions | QFileDevice::WriteOwner);
-    auto restore = [&] {
-        if (exists) QFile::setPermissions(target, permissions);
-    };
+SaveResult SaveFile(const QString& path, const WriteText& write, const QString& recoveryDirectory) {
+    if (path.isEmpty()) return {SaveOutcome::CannotOpen, ENOENT, {}};
+    const QByteArray name = QFile::encodeName(path);
+    if (DescriptorOfName(name)) return WriteAsItIs(name, write);
 
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        restore();
-        return SaveOutcome::CannotOpen;
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0) {
+        if (errno != ENOENT) return {SaveOutcome::CannotOpen, errno, {}};
+        ReplacementFile created; // a new file (or the missing target of a link)
+        if (!created.Create(FollowLinks(name), nullptr))
+            return {SaveOutcome::CannotOpen, created.Error(), {}};
+        return Replace(created, write);
     }
-    try {
-        write(file);
-    } catch (const EStreamError&) {
-        file.cancelWriting();
-        restore();
-        return SaveOutcome::WriteFailed;
-    }
-    const bool committed = file.commit();
-    restore();
-    return committed ? SaveOutcome::Saved : SaveOutcome::WriteFailed;
+    if (S_ISDIR(st.st_mode)) return {SaveOutcome::CannotOpen, EISDIR, {}};
+    if (!S_ISREG(st.st_mode)) return WriteAsItIs(name, write);
+
+    const QByteArray target = FollowLinks(name);
+    // Every name of a hard-linked file is to see the new text.
+    const bool mayWrite = ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) == 0;
+    if (st.st_nlink > 1 && mayWrite) return WriteInPlace(target, write, recoveryDirectory);
+    ReplacementFile replacement;
+    if (replacement.Create(target, &st)) return Replace(replacement, write);
+    // The folder takes no new file, or the file's owner and group cannot be given to one:
+    // the file itself is written, never taken over.
+    return WriteInPlace(target, write, recoveryDirectory);
 }

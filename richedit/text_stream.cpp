@@ -7,6 +7,7 @@
 #include "richedit/rtf_writer.h"
 
 #include <QBuffer>
+#include <QFileDevice>
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -14,6 +15,38 @@
 #include <vector>
 
 namespace text_stream {
+namespace {
+
+// A stream that reported a failed read, now or earlier (a file device keeps its error even
+// when the failing call still handed over some bytes).
+bool ReadFailed(const QIODevice& stream, qint64 read) {
+    if (read < 0) return true;
+    const auto* file = qobject_cast<const QFileDevice*>(&stream);
+    return file && file->error() == QFileDevice::ReadError;
+}
+
+[[noreturn]] void ThrowReadError() { throw EStreamReadError("Ошибка при чтении файла"); }
+
+// The next chunk through the converter; 0 only at the real end of the stream.
+qint64 ReadChunk(TConversion& conversion, QIODevice& stream, char* chunk) {
+    const qint64 read = conversion.ReadChunk(stream, chunk, kChunkSize);
+    if (ReadFailed(stream, read)) ThrowReadError();
+    return read;
+}
+
+// The rest of the stream, unconverted.
+QByteArray ReadRest(QIODevice& stream) {
+    QByteArray bytes;
+    std::vector<char> chunk(kChunkSize);
+    for (;;) {
+        const qint64 read = stream.read(chunk.data(), kChunkSize);
+        if (ReadFailed(stream, read)) ThrowReadError();
+        if (read == 0) return bytes;
+        bytes.append(chunk.data(), read);
+    }
+}
+
+} // namespace
 
 void LoadPlainText(QTextDocument& document, QIODevice& stream, TConversion& conversion) {
     const bool undo = document.isUndoRedoEnabled();
@@ -27,14 +60,19 @@ void LoadPlainText(QTextDocument& document, QIODevice& stream, TConversion& conv
     QByteArray normalized;
     QString text;
     LineBreakNormalizer breaks("\n");
-    for (;;) {
-        const qint64 read = conversion.ReadChunk(stream, chunk.data(), kChunkSize);
-        if (read <= 0) break; // end of the stream, or a read error: keep what was read
-        normalized.clear();
-        breaks.Feed(chunk.data(), read, normalized);
-        text.clear();
-        cp1251::AppendDecoded(text, normalized.constData(), normalized.size());
-        cursor.insertText(text);
+    try {
+        while (const qint64 read = ReadChunk(conversion, stream, chunk.data())) {
+            normalized.clear();
+            breaks.Feed(chunk.data(), read, normalized);
+            text.clear();
+            cp1251::AppendDecoded(text, normalized.constData(), normalized.size());
+            cursor.insertText(text);
+        }
+    } catch (const EStreamError&) {
+        cursor.endEditBlock();
+        document.clear(); // no part of the file is taken for the whole of it
+        document.setUndoRedoEnabled(undo);
+        throw;
     }
     cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
@@ -100,9 +138,7 @@ void ConvertPlain(QIODevice& in, TConversion& reading, QIODevice& out, TConversi
     std::vector<char> chunk(kChunkSize);
     LineBreakNormalizer breaks("\r\n");
     ChunkWriter writer(out, writing);
-    for (;;) {
-        const qint64 read = reading.ReadChunk(in, chunk.data(), kChunkSize);
-        if (read <= 0) break;
+    while (const qint64 read = ReadChunk(reading, in, chunk.data())) {
         breaks.Feed(chunk.data(), read, writer.Buffer());
         writer.FlushIfFull();
     }
@@ -117,7 +153,13 @@ void Load(QTextDocument& document, QIODevice& stream, bool plainText, TConversio
     // RTF goes to the reader as it is; what the reader does not take is read again from
     // where this load began, as plain text.
     const qint64 start = stream.isSequential() ? -1 : stream.pos();
-    const QByteArray bytes = stream.readAll();
+    QByteArray bytes;
+    try {
+        bytes = ReadRest(stream);
+    } catch (const EStreamError&) {
+        document.clear(); // as a failed plain-text load leaves it
+        throw;
+    }
     if (ReadRtf(document, bytes)) return;
     if (start >= 0 && stream.seek(start)) {
         LoadPlainText(document, stream, conversion);

@@ -14,8 +14,9 @@ namespace text_stream {
 inline constexpr qint64 kChunkSize = 64 * 1024;
 
 // Replaces the document's text by the stream read to its end through the converter as
-// display-code-page text; every line break becomes a paragraph break. A read error ends the
-// text where it happened. The new text is unmodified and has nothing to undo.
+// display-code-page text; every line break becomes a paragraph break. The new text is
+// unmodified and has nothing to undo. A stream that fails before its end throws
+// EStreamReadError and leaves the document empty.
 void LoadPlainText(QTextDocument& document, QIODevice& stream, TConversion& conversion);
 
 // Writes the document's text with CR LF between paragraphs through the converter.
@@ -28,8 +29,8 @@ void WritePlainText(const QTextDocument& document, QIODevice& stream, TConversio
 void ConvertPlain(QIODevice& in, TConversion& reading, QIODevice& out, TConversion& writing);
 
 // The control's stream load: RTF when `plainText` is off (falling back to plain text from
-// where the load began), plain text otherwise. A stream that fails midway gives the text
-// read up to there.
+// where the load began), plain text otherwise. A stream that fails before its end throws
+// EStreamReadError and leaves the document empty: a failed load, never a shorter text.
 void Load(QTextDocument& document, QIODevice& stream, bool plainText, TConversion& conversion);
 
 // The control's stream save. Throws EStreamError on failure.

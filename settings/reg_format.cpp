@@ -1,5 +1,7 @@
 #include "settings/reg_format.h"
 
+#include "codepage/cp1251.h"
+
 #include <QtEndian>
 
 namespace reg_format {
@@ -111,6 +113,17 @@ bool ReadData(const QString& data, RegValue& value) {
     return false;
 }
 
+// A line in UTF-8, or else (a store edited in an old editor) in the display code page. Every
+// byte of that code page has a character of its own, so the 1251 bytes of what is read from
+// such a line are exactly the bytes that stood in the file.
+QString DecodeLine(const QByteArray& bytes, qsizetype number, QStringList& problems) {
+    if (bytes.isValidUtf8()) return QString::fromUtf8(bytes);
+    problems << QString("строка %1 не в UTF-8, прочитана как Windows-1251").arg(number);
+    QString text;
+    cp1251::AppendDecoded(text, bytes.constData(), bytes.size());
+    return text;
+}
+
 } // namespace
 
 QByteArray Write(const RegKey& root) {
@@ -132,7 +145,7 @@ ParseResult Read(const QByteArray& text, RegKey& root) {
 
     RegKey* key = nullptr;
     for (qsizetype n = 0; n < lines.size(); ++n) {
-        QString line = QString::fromUtf8(lines[n]);
+        QString line = DecodeLine(lines[n], n + 1, result.problems);
         if (line.endsWith(u'\r')) line.chop(1);
         if (n == 0) {
             if (line.startsWith(QChar(0xFEFF))) line.remove(0, 1);

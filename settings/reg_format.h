@@ -23,7 +23,9 @@ struct ParseResult {
 };
 
 // Reads what can be read into `root` (which should be empty); every line that cannot be
-// read is passed over and named among the problems.
+// read is passed over and named among the problems. A line that is not UTF-8 is a problem
+// too, but is read in the display code page (Windows-1251), so its names and strings keep
+// their bytes: encoded in 1251 again they are the bytes of the file.
 ParseResult Read(const QByteArray& text, RegKey& root);
 
 } // namespace reg_format

@@ -1,12 +1,18 @@
 #include "tools/convert_command.h"
 
+#include "codepage/sysbib.h"
 #include "codepage/tconv.h"
 #include "core/stream_error.h"
+#include "platform/errno_text.h"
+#include "platform/file_saver.h"
+#include "platform/special_output.h"
 #include "richedit/text_stream.h"
+#include "tools/convert_input.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextDocument>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -55,6 +61,41 @@ QString Parse(const QStringList& args, Arguments& parsed) {
     return {};
 }
 
+// What the output was before the conversion, for what a failure says of it.
+enum class OutputKind { Missing, File, Stream };
+
+OutputKind KindOfOutput(const QString& output) {
+    if (output == "-") return OutputKind::Stream;
+    const QByteArray native = QFile::encodeName(output);
+    if (DescriptorOfName(native)) return OutputKind::Stream;
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0) return OutputKind::Missing;
+    return S_ISREG(st.st_mode) ? OutputKind::File : OutputKind::Stream;
+}
+
+QString WhatBecameOf(OutputKind kind, const QString& output) {
+    switch (kind) {
+    case OutputKind::Missing: return QString("файл «%1» не создан").arg(output);
+    case OutputKind::File: return QString("файл «%1» не изменён").arg(output);
+    case OutputKind::Stream:
+        if (output == "-") return "на стандартный вывод попала только часть текста";
+        return QString("в «%1» попала только часть текста").arg(output);
+    }
+    return {};
+}
+
+QString Reason(int error, const QString& otherwise) {
+    return error != 0 ? ErrnoText(error) : otherwise;
+}
+
+// Standard output is written as it goes; anything else through the file writer, which
+// replaces a file only once it is whole and writes a device, FIFO or socket as it is.
+SaveResult WriteOutput(const QString& output, std::FILE* standardOutput, const WriteText& write) {
+    if (output != "-") return SaveFile(output, write, TempDirectory());
+    std::fflush(standardOutput);
+    return SaveFile("/dev/fd/" + QString::number(fileno(standardOutput)), write, QString());
+}
+
 } // namespace
 
 bool NeedsDocument(const QStringList& arguments) {
@@ -82,53 +123,58 @@ int RunConvertCommand(const QStringList& arguments, std::FILE* in, std::FILE* ou
         std::fputs(kUsage, err);
         return 2;
     }
-    QFile input;
-    const bool inputOpened = args.input == "-"
-                                 ? input.open(in, QIODevice::ReadOnly)
-                                 : (input.setFileName(args.input), input.open(QIODevice::ReadOnly));
-    if (!inputOpened) {
-        Say(err, QString("не удалось открыть файл «%1»: %2").arg(args.input, input.errorString()));
+    if (args.output.isEmpty()) {
+        Say(err, "не указано имя выходного файла");
         return 1;
     }
-
-    // A file is replaced only once it is whole; standard output is written as it goes.
-    std::unique_ptr<QIODevice> output;
-    if (args.output == "-") {
-        auto file = std::make_unique<QFile>();
-        if (!file->open(out, QIODevice::WriteOnly)) return 1;
-        output = std::move(file);
-    } else {
-        auto file = std::make_unique<QSaveFile>(args.output);
-        if (!file->open(QIODevice::WriteOnly)) {
-            Say(err,
-                QString("не удалось создать файл «%1»: %2").arg(args.output, file->errorString()));
-            return 1;
-        }
-        output = std::move(file);
+    QString problem;
+    const std::unique_ptr<FdDevice> input = OpenConvertInput(args.input, in, problem);
+    if (!input) {
+        Say(err, problem);
+        return 1;
     }
 
     const TConvState from{TRusCode(args.from), args.pdos};
     const TConvState to{TRusCode(args.to), args.pdos};
     TConv reading(from);
     TConv writing(to);
-    try {
-        if (args.from == rcRtf || args.to == rcRtf) {
-            // Through a document, exactly as the window loads and saves.
-            QTextDocument document;
-            text_stream::Load(document, input, args.from != rcRtf, reading);
-            text_stream::Save(document, *output, args.to != rcRtf, writing);
-        } else {
-            text_stream::ConvertPlain(input, reading, *output, writing);
+    bool readFailed = false;
+    const WriteText convert = [&](QIODevice& output) {
+        try {
+            if (args.from == rcRtf || args.to == rcRtf) {
+                // Through a document, exactly as the window loads and saves.
+                QTextDocument document;
+                text_stream::Load(document, *input, args.from != rcRtf, reading);
+                text_stream::Save(document, output, args.to != rcRtf, writing);
+            } else {
+                text_stream::ConvertPlain(*input, reading, output, writing);
+            }
+        } catch (const EStreamReadError&) {
+            readFailed = true;
+            throw;
         }
-        if (auto* file = dynamic_cast<QSaveFile*>(output.get())) {
-            if (!file->commit()) throw EStreamError("Ошибка при записи файла");
-        } else if (auto* plain = dynamic_cast<QFile*>(output.get()); plain && !plain->flush()) {
-            throw EStreamError("Ошибка при записи файла");
-        }
-    } catch (const EStreamError&) {
-        if (auto* file = dynamic_cast<QSaveFile*>(output.get())) file->cancelWriting();
-        Say(err, QString("ошибка при записи файла «%1»").arg(args.output));
-        return 1;
+    };
+
+    const OutputKind kind = KindOfOutput(args.output);
+    const SaveResult saved = WriteOutput(args.output, out, convert);
+    if (saved.Saved()) return 0;
+    if (readFailed) {
+        Say(err, QString("ошибка чтения %1: %2; %3")
+                     .arg(args.input == "-" ? QString("стандартного ввода")
+                                            : QString("файла «%1»").arg(args.input),
+                          Reason(input->LastError(), "файл прочитан не до конца"),
+                          WhatBecameOf(kind, args.output)));
+    } else if (saved.outcome == SaveOutcome::CannotOpen) {
+        Say(err, QString("не удалось создать файл «%1»: %2")
+                     .arg(args.output, Reason(saved.error, "ошибка открытия")));
+    } else if (!saved.recoveryCopy.isEmpty()) {
+        Say(err, QString("ошибка при записи файла «%1»: %2; файл записан не полностью, весь "
+                         "текст сохранён в «%3»")
+                     .arg(args.output, Reason(saved.error, "запись прервана"), saved.recoveryCopy));
+    } else {
+        Say(err, QString("ошибка при записи файла «%1»: %2; %3")
+                     .arg(args.output, Reason(saved.error, "запись прервана"),
+                          WhatBecameOf(kind, args.output)));
     }
-    return 0;
+    return 1;
 }

@@ -34,10 +34,14 @@ bool TfmView::SaveInto(const QString& path, int code) {
     setWindowTitle("Минуточку... сохранение текста");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const SaveOutcome outcome = Doc().SaveAs(path, TRusCode(code));
+    const SaveResult result = Doc().SaveAs(path, TRusCode(code));
+    const SaveOutcome outcome = result.outcome;
     QApplication::restoreOverrideCursor();
     if (outcome == SaveOutcome::CannotOpen) Message("Невозможно открыть файл для записи");
-    if (outcome == SaveOutcome::WriteFailed) Message("Ошибка при записи файла");
+    if (outcome == SaveOutcome::WriteFailed && result.recoveryCopy.isEmpty())
+        Message("Ошибка при записи файла");
+    if (outcome == SaveOutcome::WriteFailed && !result.recoveryCopy.isEmpty())
+        Message("Ошибка при записи файла. Весь текст сохранен в файле " + result.recoveryCopy);
     return outcome == SaveOutcome::Saved;
 }
 

@@ -81,13 +81,13 @@ TEST_F(DocumentSessionTest, SaveAsWritesTheGivenCodePageOnly) {
     session.Open(Put("a.txt", kPrivetDos), rcDos);
     ASSERT_EQ(session.Load(), TDocumentSession::LoadOutcome::Loaded);
     const QString copy = home.filePath("copy.txt");
-    EXPECT_EQ(session.SaveAs(copy, rcKoi), SaveOutcome::Saved);
+    EXPECT_EQ(session.SaveAs(copy, rcKoi).outcome, SaveOutcome::Saved);
     EXPECT_EQ(Bytes(copy), kPrivetKoi);
     EXPECT_EQ(session.CurrentCode, rcDos);
     EXPECT_EQ(session.CurrentFile, home.filePath("a.txt"));
 
     // A code page with no converter writes nothing over the old file.
-    EXPECT_EQ(session.SaveAs(copy, TRusCode(9)), SaveOutcome::WriteFailed);
+    EXPECT_EQ(session.SaveAs(copy, TRusCode(9)).outcome, SaveOutcome::WriteFailed);
     EXPECT_EQ(Bytes(copy), kPrivetKoi);
 }
 

@@ -5,9 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -168,31 +174,110 @@ TEST_F(TextStreamTest, ShortWriteIsAnError) {
     EXPECT_THROW(text_stream::Save(document, disk, true, conv), EStreamError);
 }
 
-TEST_F(TextStreamTest, ReadErrorKeepsWhatWasRead) {
-    // A device that yields one chunk and then fails.
-    class FailingSource : public QIODevice {
-    public:
-        FailingSource() { open(ReadOnly); }
-        bool isSequential() const override { return true; }
+// A device that hands over its bytes in pieces and fails at a given byte, as a disk with a bad
+// sector does: the read that reaches the fault still gets the bytes before it, the next fails.
+class FailingSource : public QIODevice {
+public:
+    FailingSource(QByteArray bytes, qint64 failAt, qint64 piece)
+        : bytes_(std::move(bytes)), failAt_(failAt), piece_(piece) {
+        open(ReadOnly);
+    }
+    bool isSequential() const override { return true; }
 
-    protected:
-        qint64 readData(char* data, qint64 max) override {
-            if (served_) return -1;
-            served_ = true;
-            const QByteArray part("first\r\nsecond");
-            const qint64 n = qMin<qint64>(max, part.size());
-            memcpy(data, part.constData(), size_t(n));
-            return n;
+protected:
+    qint64 readData(char* data, qint64 max) override {
+        if (at_ >= failAt_) return -1;
+        const qint64 n = std::min({max, piece_, failAt_ - at_, qint64(bytes_.size()) - at_});
+        memcpy(data, bytes_.constData() + at_, size_t(n));
+        at_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 failAt_;
+    qint64 piece_;
+    qint64 at_ = 0;
+};
+
+TEST_F(TextStreamTest, ReadErrorIsAFailedLoadNeverAShorterText) {
+    QByteArray plain;
+    for (int line = 0; plain.size() < 3 * text_stream::kChunkSize; ++line)
+        plain += "\xf3\xf2\xf0\xee \xe2\xe5\xf7\xe5\xf0 " + QByteArray::number(line) + "\r\n";
+    const QByteArray rtf = "{\\rtf1\\ansi " + plain.replace("\r\n", "\\par ") + "}";
+    const struct {
+        const char* what;
+        bool plainText;
+        qint64 failAt;
+        qint64 piece;
+    } cases[] = {
+        {"plain, at the first byte", true, 0, text_stream::kChunkSize},
+        {"plain, inside the first chunk", true, 1000, text_stream::kChunkSize},
+        {"plain, after two whole chunks", true, 2 * text_stream::kChunkSize, 4096},
+        {"plain, one byte before the end", true, plain.size() - 1, 100000},
+        {"RTF, at the first byte", false, 0, text_stream::kChunkSize},
+        {"RTF, in the middle", false, rtf.size() / 2, 5000},
+    };
+    for (const auto& c : cases) {
+        const QByteArray& bytes = c.plainText ? plain : rtf;
+        QTextCursor(&document).insertText("the text shown before");
+        FailingSource source(bytes, c.failAt, c.piece);
+        state.CurrentCode = rcWin;
+        TConv conv(state);
+        EXPECT_THROW(text_stream::Load(document, source, c.plainText, conv), EStreamReadError)
+            << c.what;
+        EXPECT_TRUE(document.isEmpty()) << c.what << ": no part is taken for the whole";
+        // The same bytes without the fault load whole.
+        FailingSource whole(bytes, bytes.size() + 1, c.piece);
+        EXPECT_NO_THROW(text_stream::Load(document, whole, c.plainText, conv)) << c.what;
+        EXPECT_FALSE(document.isEmpty()) << c.what;
+    }
+}
+
+TEST_F(TextStreamTest, ReadErrorStopsAConversion) {
+    FailingSource source(QByteArray(200000, 'a'), 150000, 70000);
+    QByteArray out;
+    QBuffer sink(&out);
+    sink.open(QIODevice::WriteOnly);
+    TConv reading(state), writing(state);
+    EXPECT_THROW(text_stream::ConvertPlain(source, reading, sink, writing), EStreamReadError);
+}
+
+// The window's own path: a file read through QFile, with a read fault injected under a
+// second program. A file device that fails keeps its error even when the failing read still
+// handed over some bytes.
+TEST(StreamLoadOfAFile, ReadErrorInTheMiddleOfAFileIsAFailedLoad) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("text");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(528890, 'x'));
+    file.close();
+    for (const char* mode : {"plain", "rtf"}) {
+        for (const int failAt : {100001, -1}) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            if (failAt >= 0) {
+                env.insert("LD_PRELOAD", QUORVANE_FAULT_SHIM);
+                env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+                env.insert("QUORVANE_FAULT_PATH", QFileInfo(path).canonicalFilePath());
+                env.insert("QUORVANE_FAULT_READ_AT", QString::number(failAt));
+            }
+            QProcess loader;
+            loader.setProcessEnvironment(env);
+            loader.start(QUORVANE_LOAD_HELPER, {path, mode});
+            ASSERT_TRUE(loader.waitForFinished(60000));
+            const QString said = QString::fromLatin1(loader.readAllStandardOutput()).trimmed();
+            if (failAt >= 0) {
+                EXPECT_EQ(said, "failed") << mode;
+                EXPECT_EQ(loader.exitCode(), 1) << mode;
+            } else {
+                EXPECT_EQ(said, "loaded 528890") << mode;
+                EXPECT_EQ(loader.exitCode(), 0) << mode;
+            }
         }
-        qint64 writeData(const char*, qint64) override { return -1; }
-
-    private:
-        bool served_ = false;
-    } source;
-    state.CurrentCode = rcWin;
-    TConv conv(state);
-    text_stream::Load(document, source, true, conv);
-    EXPECT_EQ(Paragraphs(), QStringList({"first", "second"}));
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "codepage/cp1251.h"
 #include "settings/reg_format.h"
 #include "settings/stored_values.h"
 #include "settings/tregistry.h"
@@ -11,7 +12,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -308,6 +312,92 @@ TEST_F(RegistryTest, GarbledLinesAreSkippedAndTheFileKeptAside) {
     EXPECT_EQ(FileBytes(home.filePath("config/quorvane/" + copies.first())), damaged);
     RegKey check;
     EXPECT_FALSE(reg_format::Read(FileBytes(UserFile()), check).Damaged()) << "repaired";
+}
+
+// What this process writes on standard error while it lives.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() : file_(std::tmpfile()), saved_(::dup(2)) {
+        std::fflush(stderr);
+        ::dup2(fileno(file_), 2);
+    }
+    ~StandardErrorCapture() {
+        Restore();
+        std::fclose(file_);
+    }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+    QString Said() {
+        Restore();
+        std::rewind(file_);
+        QByteArray bytes;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;)
+            bytes.append(buffer, qsizetype(n));
+        return QString::fromLocal8Bit(bytes);
+    }
+
+private:
+    void Restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    std::FILE* file_;
+    int saved_;
+};
+
+QByteArray In1251(const QString& text) {
+    QByteArray bytes;
+    cp1251::AppendEncoded(bytes, text.constData(), text.size());
+    return bytes;
+}
+
+TEST_F(RegistryTest, StoreWithBytesThatAreNotUtf8IsDamagedAndKeepsThem) {
+    // Edited in an old editor: a face name and a recent file in Windows-1251 among UTF-8.
+    const QByteArray font = "\xCA\xF3\xF0\xFC\xE5\xF0"; // Курьер
+    const QByteArray file = "/home/\xE0\xF0\xF5\xE8\xE2/\xEF\xE8\xF1\xFC\xEC\xEE \x98.txt";
+    const QByteArray damaged = "REGEDIT4\n\n[Software\\Brenmoor\\Tamsel\\Options]\n"
+                               "\"Font\"=\"" +
+                               font +
+                               "\"\n"
+                               "\"Size\"=dword:00000009\n"
+                               "\n[Software\\Brenmoor\\Tamsel\\Files]\n"
+                               "\"File1\"=\"" +
+                               file +
+                               "\"\n"
+                               "\"Note\"=\"\xD0\x81\xD0\xB6 in UTF-8\"\n";
+    PutFile(UserFile(), damaged);
+
+    StandardErrorCapture standardError;
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kOptions, false));
+        EXPECT_EQ(reg.ReadString("Font"), QString::fromUtf16(u"Курьер"));
+        EXPECT_EQ(In1251(reg.ReadString("Font")), font);
+        EXPECT_EQ(reg.ReadInteger("Size"), 9);
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Brenmoor\\Tamsel\\Files", false));
+        EXPECT_EQ(In1251(reg.ReadString("File1")), file) << "the bytes of the name are kept";
+        EXPECT_EQ(reg.ReadString("Note"), QString::fromUtf16(u"Ёж in UTF-8"));
+    }
+    { // A second reader finds a whole store and says nothing.
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Brenmoor\\Tamsel\\Files", false));
+        EXPECT_EQ(In1251(reg.ReadString("File1")), file);
+    }
+    const QString said = standardError.Said();
+    EXPECT_EQ(said.count(u'\n'), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("повреждён") && said.contains("UTF-8")) << said.toStdString();
+
+    const QStringList copies = DamagedCopies();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(FileBytes(home.filePath("config/quorvane/" + copies.first())), damaged);
+    const QByteArray repaired = FileBytes(UserFile());
+    EXPECT_TRUE(repaired.isValidUtf8());
+    RegKey check;
+    EXPECT_FALSE(reg_format::Read(repaired, check).Damaged());
 }
 
 TEST_F(RegistryTest, FileTruncatedAtEveryOffsetLoads) {

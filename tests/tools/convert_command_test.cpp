@@ -1,12 +1,18 @@
+#include "support/socket_listener.h"
 #include "tools/convert_command.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -153,6 +159,209 @@ TEST(ConvertCommandProgram, UsageErrorGoesToStandardError) {
     EXPECT_EQ(p.exitCode(), 2);
     EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("Использование"));
+}
+
+// ---- Read faults, special files and owners, through the program itself ----
+
+struct ProgramRun {
+    int exitCode = -1;
+    QByteArray out;
+    QString said;
+};
+
+struct ProgramOptions {
+    QString inputFile;       // standard input from this file
+    QString faultPath;       // the file whose reads fail ...
+    qint64 readFaultAt = -1; // ... from this byte on
+};
+
+ProgramRun RunProgram(const QStringList& args, const ProgramOptions& options = {}) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (options.readFaultAt >= 0) {
+        env.insert("LD_PRELOAD", QUORVANE_FAULT_SHIM);
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+        env.insert("QUORVANE_FAULT_PATH", QFileInfo(options.faultPath).canonicalFilePath());
+        env.insert("QUORVANE_FAULT_READ_AT", QString::number(options.readFaultAt));
+    }
+    p.setProcessEnvironment(env);
+    if (!options.inputFile.isEmpty()) p.setStandardInputFile(options.inputFile);
+    p.start(QUORVANE_CONVERT_BIN, args);
+    ProgramRun run;
+    if (!p.waitForFinished(60000)) return run;
+    run.exitCode = p.exitCode();
+    run.out = p.readAllStandardOutput();
+    run.said = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
+
+// Words of another language in what the program said, once its name and the quoted file
+// names are taken out: English from the system or a Qt warning.
+QString ForeignWords(QString said) {
+    said.remove("quorvane-convert:");
+    said.remove(QRegularExpression("«[^»]*»"));
+    const QRegularExpressionMatch latin = QRegularExpression("[A-Za-z]{3,}").match(said);
+    return latin.hasMatch() ? latin.captured() : QString();
+}
+
+class ConvertProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        // "Ёлка ёж" in KOI-8R, over and over: several chunks of the stream.
+        for (int line = 0; input.size() < 528890; ++line)
+            input += "\xB3\xCC\xCB\xC1 \xA3\xD6 " + QByteArray::number(line) + "\n";
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    void Write(const QString& name, const QByteArray& bytes) {
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QByteArray Read(const QString& name) const {
+        QFile f(Path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QStringList Entries() const {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir dir;
+    QByteArray input;
+};
+
+TEST_F(ConvertProgramTest, ReadErrorInTheMiddleLeavesTheOutputUntouched) {
+    const struct {
+        const char* what;
+        QStringList codes;
+        QString output;
+        bool outputExists;
+        bool hardLinked;
+    } cases[] = {
+        {"to a new file", {"koi", "win"}, "new", false, false},
+        {"over an existing file", {"koi", "win"}, "precious", true, false},
+        {"onto itself", {"koi", "dos"}, "in", true, false},
+        {"onto itself, written in place", {"koi", "dos"}, "in", true, true},
+        {"from RTF", {"rtf", "win"}, "precious", true, false},
+        {"to RTF", {"koi", "rtf"}, "precious", true, false},
+    };
+    for (const auto& c : cases) {
+        for (const QString& name : Entries()) QFile::remove(Path(name));
+        Write("in", input);
+        if (c.hardLinked) {
+            ASSERT_EQ(::link(QFile::encodeName(Path("in")).constData(),
+                             QFile::encodeName(Path("in-too")).constData()),
+                      0);
+        }
+        if (c.output == "precious") Write("precious", "precious");
+        const QByteArray before = Read(c.output);
+        const QStringList args{"--from",   c.codes[0], "--to",
+                               c.codes[1], Path("in"), Path(c.output)};
+
+        const ProgramRun failed = RunProgram(args, {{}, Path("in"), 100001});
+        EXPECT_EQ(failed.exitCode, 1) << c.what;
+        EXPECT_TRUE(failed.said.contains("ошибка чтения файла")) << failed.said.toStdString();
+        EXPECT_TRUE(failed.said.contains("ошибка ввода-вывода")) << failed.said.toStdString();
+        EXPECT_TRUE(ForeignWords(failed.said).isEmpty()) << failed.said.toStdString();
+        EXPECT_EQ(Read(c.output), c.outputExists ? before : QByteArray("<missing>")) << c.what;
+        EXPECT_EQ(Read("in"), input) << c.what;
+        const QDir privateFolder(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/quorvane");
+        EXPECT_TRUE(privateFolder.isEmpty()) << c.what << ": no recovery copy left";
+
+        // Without the fault the same conversion goes through.
+        const ProgramRun whole = RunProgram(args);
+        EXPECT_EQ(whole.exitCode, 0) << c.what << whole.said.toStdString();
+        EXPECT_NE(Read(c.output), before) << c.what;
+    }
+}
+
+TEST_F(ConvertProgramTest, InputThatIsNoFileIsRefusedInRussian) {
+    Write("in", "text");
+    Write("out", "precious");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    const struct {
+        const char* what;
+        QString input;
+        QString standardInput;
+        const char* message;
+    } cases[] = {
+        {"a folder", Path("folder"), {}, "не удалось открыть файл"},
+        {"a folder on standard input", "-", Path("folder"), "ошибка чтения стандартного ввода"},
+        {"a device", "/dev/zero", {}, "это устройство, а не файл"},
+        {"a missing file", Path("missing"), {}, "нет такого файла"},
+        {"an empty name", "", {}, "не указано имя входного файла"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunProgram({"--from", "win", "--to", "dos", c.input, Path("out")},
+                                          {c.standardInput, {}, -1});
+        EXPECT_EQ(run.exitCode, 1) << c.what;
+        EXPECT_TRUE(run.said.contains(QString::fromUtf8(c.message))) << run.said.toStdString();
+        EXPECT_EQ(run.said.count('\n'), 1) << c.what << ": " << run.said.toStdString();
+        EXPECT_TRUE(ForeignWords(run.said).isEmpty()) << run.said.toStdString();
+        EXPECT_EQ(Read("out"), "precious") << c.what;
+    }
+    const ProgramRun noOutput = RunProgram({"--from", "win", "--to", "dos", Path("in"), ""});
+    EXPECT_EQ(noOutput.exitCode, 1);
+    EXPECT_TRUE(noOutput.said.contains("не указано имя выходного файла"))
+        << noOutput.said.toStdString();
+    EXPECT_TRUE(ForeignWords(noOutput.said).isEmpty()) << noOutput.said.toStdString();
+}
+
+TEST_F(ConvertProgramTest, DeviceFifoAndSocketOutputsAreWrittenAsTheyAre) {
+    Write("in", "\xF0\xD2\xC9\xD7\xC5\xD4\n"); // Привет in KOI-8R
+    const QByteArray expected("\xCF\xF0\xE8\xE2\xE5\xF2\r\n");
+    const QStringList args{"--from", "koi", "--to", "win", Path("in")};
+
+    struct stat before, after;
+    ASSERT_EQ(::stat("/dev/null", &before), 0);
+    EXPECT_EQ(RunProgram(args + QStringList{"/dev/null"}).exitCode, 0);
+    ASSERT_EQ(::stat("/dev/null", &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("fifo")).constData(), 0600), 0);
+    QByteArray fromFifo;
+    std::thread reader([&] {
+        QFile f(Path("fifo"));
+        if (f.open(QIODevice::ReadOnly)) fromFifo = f.readAll();
+    });
+    const ProgramRun intoFifo = RunProgram(args + QStringList{Path("fifo")});
+    reader.join();
+    EXPECT_EQ(intoFifo.exitCode, 0) << intoFifo.said.toStdString();
+    EXPECT_EQ(fromFifo, expected);
+    ASSERT_EQ(::lstat(QFile::encodeName(Path("fifo")).constData(), &after), 0);
+    EXPECT_TRUE(S_ISFIFO(after.st_mode));
+
+    SocketListener listener(Path("sock"));
+    ASSERT_TRUE(listener.Bound());
+    const ProgramRun intoSocket = RunProgram(args + QStringList{Path("sock")});
+    EXPECT_EQ(intoSocket.exitCode, 0) << intoSocket.said.toStdString();
+    EXPECT_EQ(listener.Received(), expected);
+    ASSERT_EQ(::lstat(QFile::encodeName(Path("sock")).constData(), &after), 0);
+    EXPECT_TRUE(S_ISSOCK(after.st_mode));
+
+    // Standard output is a pipe here.
+    const ProgramRun toStdout = RunProgram(args + QStringList{"/dev/stdout"});
+    EXPECT_EQ(toStdout.exitCode, 0) << toStdout.said.toStdString();
+    EXPECT_EQ(toStdout.out, expected);
+}
+
+TEST_F(ConvertProgramTest, OutputKeepsItsOwnerGroupAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    Write("in", "text");
+    Write("out", "old");
+    const QByteArray out = QFile::encodeName(Path("out"));
+    ASSERT_EQ(::chown(out.constData(), 42420, 42430), 0);
+    ASSERT_EQ(::chmod(out.constData(), 0640), 0);
+    const ProgramRun run = RunProgram({"--from", "win", "--to", "koi", Path("in"), Path("out")});
+    EXPECT_EQ(run.exitCode, 0) << run.said.toStdString();
+    struct stat st;
+    ASSERT_EQ(::stat(out.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, uid_t(42420));
+    EXPECT_EQ(st.st_gid, gid_t(42430));
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0640));
+    EXPECT_EQ(Read("out"), "text");
 }
 
 } // namespace
