@@ -42,9 +42,17 @@ TDocumentSession::LoadOutcome TDocumentSession::Load() {
         CurrentFile = PrevFile;
         CurrentCode = PrevCode;
         outcome = LoadOutcome::NotFound;
+    } else if (const auto refusal = RefuseToLoad(CurrentFile, QFileInfo(CurrentFile).size(),
+                                                 MemoryProbe ? MemoryProbe() : -1)) {
+        refusal_ = *refusal;
+        CurrentFile = PrevFile;
+        CurrentCode = PrevCode;
+        return LoadOutcome::TooLarge;
     } else if (!ReadInto(text_, CurrentFile, CurrentCode, PDos)) {
+        stamp_ = {};
         return LoadOutcome::Failed;
     } else {
+        stamp_ = DiskStamp::Of(CurrentFile);
         text_.PlaceCaret(PendingCaret);
     }
     text_.MarkModified(false);
@@ -89,12 +97,20 @@ SaveResult TDocumentSession::SaveAs(const QString& path, TRusCode code) const {
 void TDocumentSession::Saved(const QString& path, TRusCode code) {
     CurrentFile = path;
     CurrentCode = code;
+    stamp_ = DiskStamp::Of(path);
     text_.MarkModified(false);
     DelTmpFile();
 }
 
+bool TDocumentSession::ChangedOnDisk() const {
+    if (CurrentFile.isEmpty() || !stamp_.exists) return false;
+    const DiskStamp now = DiskStamp::Of(CurrentFile);
+    return now.exists && !(now == stamp_);
+}
+
 void TDocumentSession::Forget() {
     CurrentFile.clear();
+    stamp_ = {};
     DelTmpFile();
     PendingCaret = 0;
 }

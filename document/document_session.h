@@ -1,10 +1,14 @@
 #pragma once
 
 #include "codepage/rus_code.h"
+#include "document/disk_stamp.h"
+#include "document/load_budget.h"
 #include "platform/file_saver.h"
 #include "richedit/stream_text.h"
 
 #include <QString>
+
+#include <functional>
 
 // The file behind the text on screen: its name and code page, the previous ones to go back
 // to, the caret to restore after a load, and the private copy through which a text without
@@ -37,10 +41,12 @@ public:
     enum class LoadOutcome {
         Loaded,   // the text is the file's, unmodified, the caret at PendingCaret
         NotFound, // no such file: the previous file and code page are current again
-        Failed    // the file could not be read whole; the text is not to be trusted
+        Failed,   // the file could not be read whole; the text is not to be trusted
+        TooLarge  // refused before reading (RefusalReason says why); the text stays as it was
     };
-    // Reads CurrentFile in CurrentCode. Loaded and NotFound leave the text unmodified and
-    // the private copy deleted, as after any load.
+    // Reads CurrentFile in CurrentCode; a file the window cannot hold is refused before it
+    // is read, and the previous file and code page are current again. Loaded and NotFound leave the
+    // text unmodified and the private copy deleted, as after any load.
     LoadOutcome Load();
 
     enum class ReencodeOutcome { Done, CopyNotWritten, CopyNotRead };
@@ -63,6 +69,19 @@ public:
     }
     void DelTmpFile();
 
+    // Why the last load was refused (TooLarge).
+    const QString& RefusalReason() const { return refusal_; }
+    // The memory the machine can still give; tests put a figure of their own.
+    std::function<qint64()> MemoryProbe = &AvailableMemory;
+
+    // Whether another program changed the file since this session last read or wrote it (a
+    // file that is gone is no change to warn about: saving makes it again).
+    bool ChangedOnDisk() const;
+    // Takes the file as it is on disk now as the one last read (the user chose to keep the text).
+    void AcceptDiskState() { stamp_ = DiskStamp::Of(CurrentFile); }
+
 private:
     TStreamText& text_;
+    QString refusal_;
+    DiskStamp stamp_;
 };

@@ -78,6 +78,7 @@ public:
     void FormCreate();
     void FormShow();
     void FormActivate();
+    void OfferReload();
     bool FormClose(); // false: the window stays open
     void FormInterface();
     void AllDefault();
@@ -197,4 +198,5 @@ private:
     int openFilterIndex_ = 1;
     QButtonGroup* codeButtons_ = nullptr;
     bool shownOnce_ = false;
+    bool askingReload_ = false;
 };

@@ -59,6 +59,11 @@ void TfmView::LoadNow() {
             DownButt();
             FillCaption();
             break;
+        case TDocumentSession::LoadOutcome::TooLarge:
+            Message(Doc().RefusalReason());
+            DownButt();
+            FillCaption();
+            break;
         case TDocumentSession::LoadOutcome::Failed:
             NewText();
             Message("Проблемы с загрузкой файла " + loading);

@@ -46,6 +46,13 @@ bool TfmView::SaveInto(const QString& path, int code) {
 }
 
 bool TfmView::QuickSave() {
+    if (Doc().ChangedOnDisk() &&
+        dialogs_.Message(this,
+                         "Файл " + Doc().CurrentFile +
+                             " изменен другой программой после загрузки. Записать текст поверх "
+                             "него ?",
+                         MsgKind::Warning, mbYes | mbNo) != mbYes)
+        return false;
     const bool saved = SaveInto(Doc().CurrentFile, Doc().CurrentCode);
     if (saved) Doc().Saved(Doc().CurrentFile, Doc().CurrentCode);
     FillCaption();

@@ -30,7 +30,27 @@ void TfmView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
 }
 
-void TfmView::FormActivate() { RichEdit1->setFocus(); }
+void TfmView::FormActivate() {
+    RichEdit1->setFocus();
+    OfferReload();
+}
+
+// A file another program changed while it was shown here: offer to read it again (asked
+// once per change; an answer of No keeps the text and takes the file as it is now).
+void TfmView::OfferReload() {
+    if (askingReload_ || !shownOnce_ || !Doc().ChangedOnDisk()) return;
+    askingReload_ = true;
+    const QString question =
+        "Файл " + Doc().CurrentFile + " изменен другой программой. Загрузить его заново ?" +
+        (RichEdit1->Modified() ? QString(" Изменения текста в окне будут потеряны.") : QString());
+    if (dialogs_.Message(this, question, MsgKind::Confirmation, mbYes | mbNo) == mbYes) {
+        Doc().RememberCurrent();
+        LoadNewFile(RichEdit1->SelStart());
+    } else {
+        Doc().AcceptDiskState();
+    }
+    askingReload_ = false;
+}
 
 void TfmView::FormShow() {
     if (!SettingsApplied) {

@@ -3,6 +3,7 @@
 
 #include "core/stream_error.h"
 #include "document/document_session.h"
+#include "document/load_budget.h"
 #include "richedit/text_stream.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,77 @@ TEST_F(DocumentSessionTest, TheCopyGoesWhenTheTextIsSavedOrTheSessionEnds) {
         ASSERT_TRUE(QFile::exists(temp));
     }
     EXPECT_FALSE(QFile::exists(temp));
+}
+
+} // namespace
+
+namespace {
+
+TEST(LoadBudget, RefusesWhatTheWindowCannotHold) {
+    struct Case {
+        qint64 fileBytes;
+        qint64 available;
+        bool refused;
+    } const cases[] = {
+        {0, 0, false},
+        {1 << 20, 100LL << 20, false},           // 1 MB, 100 MB free
+        {10LL << 20, 100LL << 20, true},         // needs about 110 MB
+        {10LL << 20, -1, false},                 // nobody knows: try
+        {kLongestText + 1, -1, true},            // over the control's length
+        {2200LL * 1000 * 1000, 1LL << 40, true}, // 2.2 GB, whatever the memory
+    };
+    for (const Case& c : cases) {
+        const auto refusal = RefuseToLoad("/x/big.txt", c.fileBytes, c.available);
+        EXPECT_EQ(refusal.has_value(), c.refused) << c.fileBytes << " " << c.available;
+        if (refusal) {
+            EXPECT_TRUE(refusal->contains("/x/big.txt")) << refusal->toStdString();
+        }
+    }
+}
+
+// A 2.2 GB file (sparse: it takes no room) is refused before a byte is read; the text on
+// screen and the current file stay.
+TEST_F(DocumentSessionTest, AHugeFileIsRefusedBeforeItIsRead) {
+    const QString first = Put("first.txt", kPrivetDos);
+    session.Open(first, rcDos);
+    ASSERT_EQ(session.Load(), TDocumentSession::LoadOutcome::Loaded);
+    QFile huge(home.filePath("huge.txt"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(2200LL * 1000 * 1000));
+    huge.close();
+    session.Open(huge.fileName(), rcKoi);
+    EXPECT_EQ(session.Load(), TDocumentSession::LoadOutcome::TooLarge);
+    EXPECT_TRUE(session.RefusalReason().contains("слишком велик"))
+        << session.RefusalReason().toStdString();
+    EXPECT_EQ(session.CurrentFile, first);
+    EXPECT_EQ(session.CurrentCode, rcDos);
+    EXPECT_EQ(text.document.toPlainText(), kPrivet);
+
+    // A file the free memory cannot hold is refused the same way.
+    session.MemoryProbe = [] { return qint64(10); };
+    session.Open(Put("small.txt", kPrivetKoi), rcKoi);
+    EXPECT_EQ(session.Load(), TDocumentSession::LoadOutcome::TooLarge);
+    EXPECT_TRUE(session.RefusalReason().contains("памяти"));
+}
+
+TEST_F(DocumentSessionTest, AChangeByAnotherProgramIsNoticed) {
+    const QString file = Put("a.txt", kPrivetDos);
+    session.Open(file, rcDos);
+    ASSERT_EQ(session.Load(), TDocumentSession::LoadOutcome::Loaded);
+    EXPECT_FALSE(session.ChangedOnDisk());
+    Put("a.txt", kPrivetDos + "more");
+    EXPECT_TRUE(session.ChangedOnDisk());
+    session.AcceptDiskState();
+    EXPECT_FALSE(session.ChangedOnDisk());
+
+    Put("a.txt", "x");
+    ASSERT_TRUE(session.ChangedOnDisk());
+    EXPECT_EQ(session.SaveAs(file, rcDos).outcome, SaveOutcome::Saved);
+    session.Saved(file, rcDos);
+    EXPECT_FALSE(session.ChangedOnDisk()) << "our own save is no change by another program";
+
+    QFile::remove(file);
+    EXPECT_FALSE(session.ChangedOnDisk()) << "a file that is gone is made again by saving";
 }
 
 } // namespace

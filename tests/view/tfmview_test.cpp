@@ -638,3 +638,69 @@ TEST_F(WindowTest, PasteIsOneStepAndMeasuredInTheDocument) {
 }
 
 } // namespace
+
+namespace {
+
+// A file that opens but cannot be read (the kernel refuses to read a process's memory at
+// address 0): the load fails whole, the message names the file, and the window holds a new
+// empty text rather than part of one.
+TEST_F(WindowTest, AFileThatCannotBeReadIsAFailedLoad) {
+    const QString unreadable = "/proc/self/mem";
+    QFile probe(unreadable);
+    char bytes[16];
+    if (!probe.open(QIODevice::ReadOnly) || probe.read(bytes, sizeof bytes) != -1)
+        GTEST_SKIP() << "no file here opens and then fails to read";
+    probe.close();
+    const QString file = Put("good.txt", kPrivetDos);
+    TfmView& w = Start({file});
+    Open(unreadable);
+    EXPECT_EQ(dialogs.Texts().back(), "Проблемы с загрузкой файла " + unreadable);
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(w.Doc().CurrentFile, "");
+    EXPECT_EQ(w.windowTitle(), "Ввод текста");
+    EXPECT_FALSE(w.RichEdit1->Modified());
+}
+
+} // namespace
+
+namespace {
+
+// Another program changed the file: saving asks before writing over it, and coming back to the
+// window offers to read it again.
+TEST_F(WindowTest, AFileChangedByAnotherProgram) {
+    const QString file = Put("shared.txt", kPrivetDos);
+    TfmView& w = Start({file});
+    Type("1");
+    Put("shared.txt", "theirs");
+    dialogs.answers = {mbNo};
+    EXPECT_FALSE(w.QuickSave());
+    EXPECT_EQ(Bytes(file), "theirs");
+    EXPECT_TRUE(dialogs.Texts().back().contains("изменен другой программой"));
+
+    dialogs.answers = {mbNo};
+    w.FormActivate(); // keep the text: not asked again for the same change
+    EXPECT_TRUE(w.RichEdit1->Modified());
+    w.FormActivate();
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+
+    Put("shared.txt", "theirs, later");
+    dialogs.answers = {mbYes};
+    w.FormActivate();
+    EXPECT_EQ(Text(), "theirs, later");
+    EXPECT_FALSE(w.RichEdit1->Modified());
+    EXPECT_EQ(w.Doc().CurrentFile, file);
+}
+
+TEST_F(WindowTest, AFileTooLargeForMemoryIsRefusedWithAMessage) {
+    const QString first = Put("first.txt", kPrivetDos);
+    TfmView& w = Start({first});
+    w.Doc().MemoryProbe = [] { return qint64(1000); };
+    Open(Put("second.txt", QByteArray(4096, 'x')));
+    EXPECT_TRUE(dialogs.Texts().back().contains("слишком велик"))
+        << dialogs.Texts().back().toStdString();
+    EXPECT_EQ(Text(), kPrivet);
+    EXPECT_EQ(w.Doc().CurrentFile, first);
+    EXPECT_EQ(w.windowTitle(), "Файл " + first);
+}
+
+} // namespace
