@@ -41,7 +41,7 @@ protected:
 TEST_F(ConvertCommandTest, ReencodesBetweenEveryPairOfCodePages) {
     // "Ёлка ёж\r\n" in each code page.
     const QByteArray bytes[] = {"\xF0\xAB\xAA\xA0 \xF1\xA6\r\n", "\xA8\xEB\xEA\xE0 \xB8\xE6\r\n",
-                                "\xA8\xCC\xCB\xC1 \xB8\xD6\r\n", "\xDD\xEB\xEA\xE0 \xDE\xE6\r\n",
+                                "\xB3\xCC\xCB\xC1 \xA3\xD6\r\n", "\xDD\xEB\xEA\xE0 \xDE\xE6\r\n",
                                 "\xA1\xDB\xDA\xD0 \xF1\xD6\r\n"};
     const char* names[] = {"dos", "win", "koi", "mac", "iso"};
     for (int from = 0; from < 5; ++from) {
@@ -54,9 +54,9 @@ TEST_F(ConvertCommandTest, ReencodesBetweenEveryPairOfCodePages) {
             EXPECT_EQ(Read("out"), bytes[to]) << names[from] << " → " << names[to];
         }
     }
-    Write("in", "\xF0\xAB\xAA\xA0"); // Ёлка in 866 reaches KOI-8R as its letters, Ё kept
+    Write("in", "\xF0\xAB\xAA\xA0"); // Ёлка in 866 reaches KOI-8R as its letters, Ё too
     ASSERT_EQ(Run({"--from", "dos", "--to", "koi", Path("in"), Path("out")}), 0);
-    EXPECT_EQ(Read("out"), QByteArray("\xA8\xCC\xCB\xC1"));
+    EXPECT_EQ(Read("out"), QByteArray("\xB3\xCC\xCB\xC1"));
 }
 
 TEST_F(ConvertCommandTest, NormalisesLineBreaksAsTheWindowSaves) {
