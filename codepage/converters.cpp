@@ -33,7 +33,15 @@ constexpr ByteTable kWinToDos = MakeByteTable([](u8 b) -> u8 {
 // transliterated from: lower case first, then the same letters in upper case.
 constexpr char16_t kKoiLetters[] = u"юабцдефгхийклмнопярстужвьызшэщчъ";
 constexpr u8 CyrillicLowerToWin(char16_t c) { return static_cast<u8>(0xE0 + (c - u'а')); }
+// Ё and ё sit among the box-drawing signs (RFC 1489); the two display bytes they take over
+// move to the places Ё and ё leave, so every KOI-8R byte still has its own display byte.
+constexpr u8 kKoiYo = 0xB3;
+constexpr u8 kKoiyo = 0xA3;
 constexpr ByteTable kKoiToWin = MakeByteTable([](u8 b) -> u8 {
+    if (b == kKoiYo) return kWinYo;
+    if (b == kKoiyo) return kWinyo;
+    if (b == kWinYo) return kKoiYo;
+    if (b == kWinyo) return kKoiyo;
     if (b < 0xC0) return b;
     const u8 lower = CyrillicLowerToWin(kKoiLetters[b & 0x1F]);
     return b >= 0xE0 ? Add(lower, -0x20) : lower;
@@ -98,6 +106,8 @@ static_assert(KeepsAscii(kDosToWin) && KeepsAscii(kWinToDos) && KeepsAscii(kOemT
 // Spot checks of the tables against the published code pages.
 static_assert(kKoiToWin[0xC1] == 0xE0 && kKoiToWin[0xC0] == 0xFE && kKoiToWin[0xD1] == 0xFF);
 static_assert(kKoiToWin[0xE1] == 0xC0 && kKoiToWin[0xFF] == 0xDA && kWinToKoi[0xDA] == 0xFF);
+static_assert(kKoiToWin[0xB3] == kWinYo && kKoiToWin[0xA3] == kWinyo && kWinToKoi[kWinYo] == 0xB3 &&
+              kWinToKoi[kWinyo] == 0xA3);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "tools/convert_command.h"
 
+#include "codepage/detector.h"
 #include "codepage/sysbib.h"
 #include "codepage/tconv.h"
 #include "core/stream_error.h"
@@ -8,7 +9,10 @@
 #include "platform/special_output.h"
 #include "richedit/text_stream.h"
 #include "tools/convert_input.h"
+#include "tools/detect_command.h"
+#include "tools/tool_output.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTextDocument>
 
@@ -20,19 +24,21 @@ namespace {
 
 const char* const kUsage =
     "Использование: quorvane-convert [--pdos] --from КОДИРОВКА --to КОДИРОВКА ВХОД ВЫХОД\n"
-    "  КОДИРОВКА: dos win koi mac iso rtf или 0…5; «-» вместо файла — стандартный ввод или "
-    "вывод.\n";
+    "               quorvane-convert --detect ФАЙЛ...\n"
+    "  КОДИРОВКА: dos win koi mac iso rtf или 0…5; --from auto — определить по тексту.\n"
+    "  «-» вместо файла — стандартный ввод или вывод.\n"
+    "  --detect: для каждого файла строка «имя, кодировка, уверенность 0…1».\n";
 
-void Say(std::FILE* err, const QString& message) {
-    std::fprintf(err, "quorvane-convert: %s\n", message.toUtf8().constData());
-}
+constexpr int kAutoCode = -2; // --from auto
 
 struct Arguments {
     bool pdos = false;
+    bool detect = false;
     int from = -1;
     int to = -1;
     QString input;
     QString output;
+    QStringList files; // of --detect
 };
 
 // Returns an error message, or an empty string when the arguments are complete.
@@ -42,9 +48,15 @@ QString Parse(const QStringList& args, Arguments& parsed) {
         const QString& a = args[i];
         if (a == "--pdos") {
             parsed.pdos = true;
+        } else if (a == "--detect") {
+            parsed.detect = true;
         } else if (a == "--from" || a == "--to") {
             if (i + 1 >= args.size()) return QString("не указана кодировка после %1").arg(a);
             const QString name = args[++i];
+            if (a == "--from" && name.compare("auto", Qt::CaseInsensitive) == 0) {
+                parsed.from = kAutoCode;
+                continue;
+            }
             const std::optional<int> code = ParseCodePageName(name);
             if (!code) return QString("неизвестная кодировка «%1»").arg(name);
             (a == "--from" ? parsed.from : parsed.to) = *code;
@@ -54,7 +66,14 @@ QString Parse(const QStringList& args, Arguments& parsed) {
             files.append(a);
         }
     }
-    if (parsed.from < 0 || parsed.to < 0) return "нужны обе кодировки: --from и --to";
+    if (parsed.detect) {
+        if (parsed.from != -1 || parsed.to != -1 || parsed.pdos)
+            return "--detect не сочетается с другими ключами";
+        if (files.isEmpty()) return "не указаны файлы для --detect";
+        parsed.files = files;
+        return {};
+    }
+    if (parsed.from == -1 || parsed.to < 0) return "нужны обе кодировки: --from и --to";
     if (files.size() != 2) return "нужны два файла: откуда и куда";
     parsed.input = files[0];
     parsed.output = files[1];
@@ -99,17 +118,29 @@ SaveResult WriteOutput(const QString& output, std::FILE* standardOutput, const W
 } // namespace
 
 bool NeedsDocument(const QStringList& arguments) {
-    for (qsizetype i = 0; i + 1 < arguments.size(); ++i)
-        if ((arguments[i] == "--from" || arguments[i] == "--to") &&
-            ParseCodePageName(arguments[i + 1]) == rcRtf)
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] != "--from" && arguments[i] != "--to") continue;
+        // A file of unknown code page may turn out to be RTF.
+        if (ParseCodePageName(arguments[i + 1]) == rcRtf ||
+            (arguments[i] == "--from" &&
+             arguments[i + 1].compare("auto", Qt::CaseInsensitive) == 0))
             return true;
+    }
     return false;
 }
 
+namespace {
+const char* const kCodePageNames[] = {"dos", "win", "koi", "mac", "iso", "rtf"};
+}
+
+QString CodePageName(int code) {
+    return IsValidRusCode(code) ? QString::fromLatin1(kCodePageNames[code]) : QString::number(code);
+}
+
 std::optional<int> ParseCodePageName(const QString& name) {
-    static const char* const kNames[] = {"dos", "win", "koi", "mac", "iso", "rtf"};
     for (int code = 0; code < 6; ++code)
-        if (name.compare(QLatin1String(kNames[code]), Qt::CaseInsensitive) == 0) return code;
+        if (name.compare(QLatin1String(kCodePageNames[code]), Qt::CaseInsensitive) == 0)
+            return code;
     bool ok = false;
     const int number = name.toInt(&ok);
     if (ok && IsValidRusCode(number)) return number;
@@ -123,15 +154,35 @@ int RunConvertCommand(const QStringList& arguments, std::FILE* in, std::FILE* ou
         std::fputs(kUsage, err);
         return 2;
     }
+    if (args.detect) return RunDetectCommand(args.files, in, out, err);
     if (args.output.isEmpty()) {
         Say(err, "не указано имя выходного файла");
         return 1;
     }
     QString problem;
-    const std::unique_ptr<FdDevice> input = OpenConvertInput(args.input, in, problem);
-    if (!input) {
+    const std::unique_ptr<FdDevice> opened = OpenConvertInput(args.input, in, problem);
+    if (!opened) {
         Say(err, problem);
         return 1;
+    }
+    QIODevice* input = opened.get();
+    QBuffer detected; // the input of --from auto, read whole to look at its start
+    if (args.from == kAutoCode) {
+        detected.setData(opened->readAll());
+        if (opened->LastError() != 0) {
+            Say(err, QString("ошибка чтения файла «%1»: %2; %3")
+                         .arg(args.input, ErrnoText(opened->LastError()),
+                              WhatBecameOf(KindOfOutput(args.output), args.output)));
+            return 1;
+        }
+        detected.open(QIODevice::ReadOnly);
+        input = &detected;
+        const detector::Detection found = detector::DetectCodePage(detected.data());
+        args.from = found.best();
+        if (found.hasCyrillic && !found.confident())
+            Say(err, QString("кодировка файла «%1» определена неуверенно: %2 (%3)")
+                         .arg(args.input, CodePageName(args.from),
+                              QString::number(found.confidence(), 'f', 2)));
     }
 
     const TConvState from{TRusCode(args.from), args.pdos};
@@ -162,7 +213,7 @@ int RunConvertCommand(const QStringList& arguments, std::FILE* in, std::FILE* ou
         Say(err, QString("ошибка чтения %1: %2; %3")
                      .arg(args.input == "-" ? QString("стандартного ввода")
                                             : QString("файла «%1»").arg(args.input),
-                          Reason(input->LastError(), "файл прочитан не до конца"),
+                          Reason(opened->LastError(), "файл прочитан не до конца"),
                           WhatBecameOf(kind, args.output)));
     } else if (saved.outcome == SaveOutcome::CannotOpen) {
         Say(err, QString("не удалось создать файл «%1»: %2")

@@ -49,22 +49,26 @@ struct ConverterCase {
     int changed;
 };
 
-// KOI-8R letters in byte order (lower case at 0xC0…0xDF), as 1251 bytes of the same letters.
+// KOI-8R letters in byte order (lower case at 0xC0…0xDF), as 1251 bytes of the same letters;
+// Ё (0xB3) and ё (0xA3) as RFC 1489 places them, and the two display bytes they displace
+// (1251 Ё 0xA8 and ё 0xB8) on the KOI-8R bytes Ё and ё leave free.
 std::array<int, 256> KoiExpected(bool toWin) {
     const std::u16string koi = u"юабцдефгхийклмнопярстужвьызшэщчъ";
     std::array<int, 256> e{};
     for (int i = 0; i < 256; ++i) e[i] = i;
+    auto pair = [&](int koiByte, int winByte) {
+        if (toWin) e[koiByte] = winByte;
+        else e[winByte] = koiByte;
+    };
     for (int i = 0; i < 32; ++i) {
         const int lowerWin = 0xE0 + (koi[i] - u'а');
-        const int upperWin = lowerWin - 0x20;
-        if (toWin) {
-            e[0xC0 + i] = lowerWin;
-            e[0xE0 + i] = upperWin;
-        } else {
-            e[lowerWin] = 0xC0 + i;
-            e[upperWin] = 0xE0 + i;
-        }
+        pair(0xC0 + i, lowerWin);
+        pair(0xE0 + i, lowerWin - 0x20);
     }
+    pair(0xB3, 0xA8); // Ё
+    pair(0xA3, 0xB8); // ё
+    pair(0xA8, 0xB3);
+    pair(0xB8, 0xA3);
     return e;
 }
 
@@ -74,8 +78,8 @@ std::vector<ConverterCase> ArithmeticCases() {
          Expected({{0x80, 0xAF, 0x40}, {0xE0, 0xEF, 0x10}}, {{0xF0, 0xA8}, {0xF1, 0xB8}}), 66},
         {"WinToDos", WinToDos,
          Expected({{0xC0, 0xEF, -0x40}, {0xF0, 0xFF, -0x10}}, {{0xA8, 0xF0}, {0xB8, 0xF1}}), 66},
-        {"KoiToWin", KoiToWin, KoiExpected(true), 64},
-        {"WinToKoi", WinToKoi, KoiExpected(false), 64},
+        {"KoiToWin", KoiToWin, KoiExpected(true), 68},
+        {"WinToKoi", WinToKoi, KoiExpected(false), 68},
         {"MacToWin", MacToWin,
          Expected({{0x80, 0x9F, 0x40}}, {{0xDD, 0xA8}, {0xDE, 0xB8}, {0xDF, 0xFF}}), 35},
         {"WinToMac", WinToMac,
@@ -101,6 +105,17 @@ TEST(Converters, KoiRoundTripIsExact) {
     const Bytes all = AllBytes();
     EXPECT_EQ(Apply(WinToKoi, Apply(KoiToWin, all)), all);
     EXPECT_EQ(Apply(KoiToWin, Apply(WinToKoi, all)), all);
+}
+
+TEST(Converters, KoiYoReadsAndWritesAsTheLetter) {
+    const Bytes koi = Of({0xC5, 0xDD, 0xA3, 0x20, 0xB3, 0xD6});     // ещё Ёж in KOI-8R
+    const Bytes display = Of({0xE5, 0xF9, 0xB8, 0x20, 0xA8, 0xE6}); // the same in 1251
+    EXPECT_EQ(Apply(KoiToWin, koi), display);
+    EXPECT_EQ(Apply(WinToKoi, display), koi);
+    // The box-drawing signs on the displaced bytes still come back as they were.
+    const Bytes signs = Of({0xA8, 0xB8, 0xA8});
+    EXPECT_EQ(Apply(KoiToWin, signs), Of({0xB3, 0xA3, 0xB3}));
+    EXPECT_EQ(Apply(WinToKoi, Apply(KoiToWin, signs)), signs);
 }
 
 // Bytes of a file that come back changed after reading and writing it in the same code page.
@@ -137,7 +152,7 @@ TEST(Converters, YolkaInEveryCodePage) {
     const Bytes yolka = Of({0xA8, 0xEB, 0xEA, 0xE0}); // Ёлка
     EXPECT_EQ(Apply(WinToDos, yolka), Of({0xF0, 0xAB, 0xAA, 0xA0}));
     EXPECT_EQ(Apply(WinToOem, yolka), Of({0xF0, 0xAB, 0xAA, 0xA0}));
-    EXPECT_EQ(Apply(WinToKoi, yolka), Of({0xA8, 0xCC, 0xCB, 0xC1}));
+    EXPECT_EQ(Apply(WinToKoi, yolka), Of({0xB3, 0xCC, 0xCB, 0xC1}));
     EXPECT_EQ(Apply(WinToMac, yolka), Of({0xDD, 0xEB, 0xEA, 0xE0}));
     EXPECT_EQ(Apply(WinToIso, yolka), Of({0xA1, 0xDB, 0xDA, 0xD0}));
 }

@@ -44,7 +44,7 @@ TEST(TConv, ChoosesTheConverterByCodeAndOption) {
         {rcDos, true, "\xF0\xAB\xAA\xA0"},
         {rcWin, false, kYolka},
         {rcWin, true, kYolka},
-        {rcKoi, false, "\xA8\xCC\xCB\xC1"},
+        {rcKoi, false, "\xB3\xCC\xCB\xC1"},
         {rcMac, true, "\xDD\xEB\xEA\xE0"},
         {rcIso, false, "\xA1\xDB\xDA\xD0"},
         {rcRtf, false, kYolka},

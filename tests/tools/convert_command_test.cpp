@@ -28,26 +28,34 @@ protected:
         QFile f(Path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
-    // Runs the command in-process; returns its status and keeps what it said.
+    // Runs the command in-process; returns its status and keeps what it printed and said.
     int Run(const QStringList& args) {
+        std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
-        const int status = RunConvertCommand(args, stdin, stdout, err);
-        std::rewind(err);
-        char buffer[4096] = {};
-        const size_t n = std::fread(buffer, 1, sizeof buffer - 1, err);
-        std::fclose(err);
-        said = QString::fromUtf8(buffer, qsizetype(n));
+        const int status = RunConvertCommand(args, stdin, out, err);
+        printed = Contents(out);
+        said = Contents(err);
         return status;
     }
 
     QTemporaryDir dir;
+    QString printed;
     QString said;
+
+private:
+    static QString Contents(std::FILE* file) {
+        std::rewind(file);
+        char buffer[4096] = {};
+        const size_t n = std::fread(buffer, 1, sizeof buffer - 1, file);
+        std::fclose(file);
+        return QString::fromUtf8(buffer, qsizetype(n));
+    }
 };
 
 TEST_F(ConvertCommandTest, ReencodesBetweenEveryPairOfCodePages) {
     // "Ёлка ёж\r\n" in each code page.
     const QByteArray bytes[] = {"\xF0\xAB\xAA\xA0 \xF1\xA6\r\n", "\xA8\xEB\xEA\xE0 \xB8\xE6\r\n",
-                                "\xA8\xCC\xCB\xC1 \xB8\xD6\r\n", "\xDD\xEB\xEA\xE0 \xDE\xE6\r\n",
+                                "\xB3\xCC\xCB\xC1 \xA3\xD6\r\n", "\xDD\xEB\xEA\xE0 \xDE\xE6\r\n",
                                 "\xA1\xDB\xDA\xD0 \xF1\xD6\r\n"};
     const char* names[] = {"dos", "win", "koi", "mac", "iso"};
     for (int from = 0; from < 5; ++from) {
@@ -60,9 +68,9 @@ TEST_F(ConvertCommandTest, ReencodesBetweenEveryPairOfCodePages) {
             EXPECT_EQ(Read("out"), bytes[to]) << names[from] << " → " << names[to];
         }
     }
-    Write("in", "\xF0\xAB\xAA\xA0"); // Ёлка in 866 reaches KOI-8R as its letters, Ё kept
+    Write("in", "\xF0\xAB\xAA\xA0"); // Ёлка in 866 reaches KOI-8R as its letters, Ё too
     ASSERT_EQ(Run({"--from", "dos", "--to", "koi", Path("in"), Path("out")}), 0);
-    EXPECT_EQ(Read("out"), QByteArray("\xA8\xCC\xCB\xC1"));
+    EXPECT_EQ(Read("out"), QByteArray("\xB3\xCC\xCB\xC1"));
 }
 
 TEST_F(ConvertCommandTest, NormalisesLineBreaksAsTheWindowSaves) {
@@ -113,6 +121,111 @@ TEST_F(ConvertCommandTest, UnwritableFolderLeavesNoFile) {
     Write("in", "text");
     EXPECT_EQ(Run({"--from", "win", "--to", "dos", Path("in"), Path("locked/out")}), 1);
     EXPECT_TRUE(QDir(Path("locked")).isEmpty());
+}
+
+// "Съешь же ещё этих мягких французских булок, да выпей чаю." in each code page.
+const QByteArray kSentence[] = {
+    "\x91\xEA\xA5\xE8\xEC \xA6\xA5 \xA5\xE9\xF1 \xED\xE2\xA8\xE5 \xAC\xEF\xA3\xAA\xA8\xE5 "
+    "\xE4\xE0\xA0\xAD\xE6\xE3\xA7\xE1\xAA\xA8\xE5 \xA1\xE3\xAB\xAE\xAA, \xA4\xA0 "
+    "\xA2\xEB\xAF\xA5\xA9 \xE7\xA0\xEE.",
+    "\xD1\xFA\xE5\xF8\xFC \xE6\xE5 \xE5\xF9\xB8 \xFD\xF2\xE8\xF5 \xEC\xFF\xE3\xEA\xE8\xF5 "
+    "\xF4\xF0\xE0\xED\xF6\xF3\xE7\xF1\xEA\xE8\xF5 \xE1\xF3\xEB\xEE\xEA, \xE4\xE0 "
+    "\xE2\xFB\xEF\xE5\xE9 \xF7\xE0\xFE.",
+    "\xF3\xDF\xC5\xDB\xD8 \xD6\xC5 \xC5\xDD\xA3 \xDC\xD4\xC9\xC8 \xCD\xD1\xC7\xCB\xC9\xC8 "
+    "\xC6\xD2\xC1\xCE\xC3\xD5\xDA\xD3\xCB\xC9\xC8 \xC2\xD5\xCC\xCF\xCB, \xC4\xC1 "
+    "\xD7\xD9\xD0\xC5\xCA \xDE\xC1\xC0.",
+    "\x91\xFA\xE5\xF8\xFC \xE6\xE5 \xE5\xF9\xDE \xFD\xF2\xE8\xF5 \xEC\xDF\xE3\xEA\xE8\xF5 "
+    "\xF4\xF0\xE0\xED\xF6\xF3\xE7\xF1\xEA\xE8\xF5 \xE1\xF3\xEB\xEE\xEA, \xE4\xE0 "
+    "\xE2\xFB\xEF\xE5\xE9 \xF7\xE0\xFE.",
+    "\xC1\xEA\xD5\xE8\xEC \xD6\xD5 \xD5\xE9\xF1 \xED\xE2\xD8\xE5 \xDC\xEF\xD3\xDA\xD8\xE5 "
+    "\xE4\xE0\xD0\xDD\xE6\xE3\xD7\xE1\xDA\xD8\xE5 \xD1\xE3\xDB\xDE\xDA, \xD4\xD0 "
+    "\xD2\xEB\xDF\xD5\xD9 \xE7\xD0\xEE.",
+};
+const char* const kCodeNames[] = {"dos", "win", "koi", "mac", "iso"};
+
+TEST_F(ConvertCommandTest, DetectNamesTheCodePageOfEachFile) {
+    for (int code = 0; code < 5; ++code) Write(kCodeNames[code], kSentence[code]);
+    Write("english", "Nothing but English here.\n");
+    Write("doc.rtf", "{\\rtf1\\ansi \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}");
+    QStringList files;
+    for (const char* name : kCodeNames) files << Path(name);
+    files << Path("english") << Path("missing") << Path("doc.rtf");
+
+    EXPECT_EQ(Run(QStringList{"--detect"} + files), 1) << "a file could not be read";
+    EXPECT_TRUE(said.contains(
+        QString::fromUtf8("не удалось открыть файл «%1»: нет такого файла").arg(Path("missing"))))
+        << said.toStdString();
+    const QStringList lines = printed.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 7) << printed.toStdString();
+    for (int code = 0; code < 5; ++code) {
+        const QStringList fields = lines[code].split('\t');
+        ASSERT_EQ(fields.size(), 3) << lines[code].toStdString();
+        EXPECT_EQ(fields[0], Path(kCodeNames[code]));
+        EXPECT_EQ(fields[1], kCodeNames[code]);
+        EXPECT_GE(fields[2].toDouble(), 0.5) << lines[code].toStdString();
+        EXPECT_LE(fields[2].toDouble(), 1.0) << lines[code].toStdString();
+    }
+    EXPECT_EQ(lines[5], Path("english") + "\t-\t0.00");
+    EXPECT_EQ(lines[6], Path("doc.rtf") + "\trtf\t1.00");
+
+    EXPECT_EQ(Run({"--detect", Path("koi")}), 0) << said.toStdString();
+    EXPECT_TRUE(said.isEmpty());
+}
+
+TEST_F(ConvertCommandTest, DetectUsageErrors) {
+    const struct {
+        QStringList args;
+        const char* message;
+    } cases[] = {
+        {{"--detect"}, "не указаны файлы"},
+        {{"--detect", "--to", "win", Path("in")}, "не сочетается"},
+        {{"--from", "auto", Path("in"), Path("out")}, "--to"},
+        {{"--to", "auto", Path("in"), Path("out")}, "неизвестная кодировка «auto»"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.args), 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.message))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8("Использование"))) << said.toStdString();
+        EXPECT_TRUE(printed.isEmpty());
+    }
+}
+
+TEST_F(ConvertCommandTest, FromAutoReadsEachFileInItsOwnCodePage) {
+    for (int from = 0; from < 5; ++from) {
+        Write("in", kSentence[from]);
+        for (int to = 0; to < 5; ++to) {
+            ASSERT_EQ(Run({"--from", "auto", "--to", kCodeNames[to], Path("in"), Path("out")}), 0)
+                << said.toStdString();
+            EXPECT_EQ(Read("out"), kSentence[to]) << kCodeNames[from] << " → " << kCodeNames[to];
+            EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+        }
+    }
+}
+
+TEST_F(ConvertCommandTest, FromAutoWithoutRussianOrWithJunk) {
+    Write("english", "Just English.\n");
+    ASSERT_EQ(Run({"--from", "auto", "--to", "koi", Path("english"), Path("out")}), 0);
+    EXPECT_EQ(Read("out"), QByteArray("Just English.\r\n"));
+    EXPECT_TRUE(said.isEmpty()) << "nothing to be unsure about";
+
+    QByteArray junk;
+    for (int i = 0; i < 300; ++i) junk.append(char((i * 167 + 13) % 256));
+    Write("junk", junk);
+    ASSERT_EQ(Run({"--from", "auto", "--to", "win", Path("junk"), Path("out")}), 0);
+    EXPECT_TRUE(said.contains(QString::fromUtf8("определена неуверенно"))) << said.toStdString();
+    EXPECT_NE(Read("out"), QByteArray("<missing>"));
+}
+
+TEST(ConvertCommandProgram, FromAutoTakesRtfAsRtf) {
+    QProcess p;
+    p.start(QUORVANE_CONVERT_BIN, {"--from", "auto", "--to", "koi", "-", "-"});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 "
+            "\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished());
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.readAllStandardOutput(), QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4")); // Привет
 }
 
 TEST(ConvertCommandProgram, StreamsStandardInputToStandardOutput) {
