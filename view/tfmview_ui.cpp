@@ -91,10 +91,9 @@ void TfmView::BuildToolbar(QWidget* panel) {
     // Buttons stand at fixed places, as the program always had them: 24 pixels each, a
     // separator of 6 between groups, so that the alignment group begins at 468.
     int x = 6;
-    auto shared = [&](QToolButton*& b, const char* name, QAction* action) {
+    auto place = [&](QToolButton*& b, const char* name) {
         b = new QToolButton(panel);
         b->setObjectName(name);
-        b->setDefaultAction(action);
         b->setIconSize(QSize(20, 20));
         b->setGeometry(x, 4, kButtonWidth, kButtonWidth);
         b->setAutoRaise(true);
@@ -102,18 +101,17 @@ void TfmView::BuildToolbar(QWidget* panel) {
         x += kButtonWidth;
         return b;
     };
+    // A button of a command the menus share takes the command's icon, hint and state.
+    auto shared = [&](QToolButton*& b, const char* name, QAction* action) {
+        place(b, name)->setDefaultAction(action);
+        return b;
+    };
     auto button = [&](QToolButton*& b, const char* name, const QIcon& icon, const QString& hint,
                       bool enabled = true) {
-        b = new QToolButton(panel);
-        b->setObjectName(name);
+        place(b, name);
         b->setIcon(icon);
-        b->setIconSize(QSize(20, 20));
-        b->setGeometry(x, 4, kButtonWidth, kButtonWidth);
-        b->setAutoRaise(true);
         b->setToolTip(hint);
         b->setEnabled(enabled);
-        b->setFocusPolicy(Qt::NoFocus);
-        x += kButtonWidth;
         return b;
     };
     auto bevel = [&](const char* name, int at) {
