@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPicture>
 
 namespace {
@@ -39,8 +40,18 @@ public:
         for (int i = 0; i < count; ++i)
             device_.rects.push_back({transform_.mapRect(QRectF(rects[i])), pen_.style()});
     }
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPath(const QPainterPath&) override {}
+    // A line may come as a polyline of two points, a rectangle as a polygon or a path.
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+        if (mode == PolylineMode && count == 2)
+            device_.lines.push_back({transform_.map(QLineF(points[0], points[1])), pen_.widthF()});
+        else if (count >= 4)
+            device_.rects.push_back(
+                {transform_.map(QPolygonF(QList<QPointF>(points, points + count))).boundingRect(),
+                 pen_.style()});
+    }
+    void drawPath(const QPainterPath& path) override {
+        device_.rects.push_back({transform_.map(path).boundingRect(), pen_.style()});
+    }
     void drawPixmap(const QRectF& rect, const QPixmap&, const QRectF&) override {
         device_.images.push_back(transform_.mapRect(rect));
     }
@@ -100,6 +111,10 @@ const DrawnText* RecordingDevice::Find(const QString& part) const {
 std::unique_ptr<RecordingDevice> Replay(QPicture& page, int pixelsPerInch) {
     auto device = std::make_unique<RecordingDevice>(pixelsPerInch);
     QPainter painter(device.get());
+    // A picture plays scaled from the screen's resolution to the device's; the page was drawn
+    // in the device's pixels already.
+    const qreal scale = qreal(QPicture().logicalDpiX()) / pixelsPerInch;
+    painter.scale(scale, scale);
     page.play(&painter);
     painter.end();
     return device;
