@@ -3,7 +3,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPicture>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -41,6 +43,28 @@ private:
     int pixelsPerInch_;
 };
 
+// The resolution the document's lengths are given in: the screen's, as Qt takes it when it
+// scales tab stops and list indents for another device.
+qreal ScreenResolution() { return QPicture().logicalDpiY(); }
+
+// Paragraph margins and first-line indents are not scaled by the layout itself.
+void ScaleParagraphMargins(QTextDocument& document, qreal factor) {
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.leftMargin() == 0 && format.rightMargin() == 0 && format.topMargin() == 0 &&
+            format.bottomMargin() == 0 && format.textIndent() == 0)
+            continue;
+        format.setLeftMargin(format.leftMargin() * factor);
+        format.setRightMargin(format.rightMargin() * factor);
+        format.setTopMargin(format.topMargin() * factor);
+        format.setBottomMargin(format.bottomMargin() * factor);
+        format.setTextIndent(format.textIndent() * factor);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+}
+
 } // namespace
 
 class TDocumentFormatter::Layout {
@@ -49,6 +73,7 @@ public:
         : device(resolution), width(bodyWidth), pixelsPerInch(resolution),
           revision(source.revision()), copy(source.clone()) {
         copy->setDocumentMargin(0);
+        ScaleParagraphMargins(*copy, resolution / ScreenResolution());
         copy->documentLayout()->setPaintDevice(&device);
         copy->setTextWidth(bodyWidth);
     }
@@ -65,9 +90,46 @@ public:
 };
 
 TDocumentFormatter::TDocumentFormatter(const QTextDocument& document) : document_(document) {}
+
+void TDocumentFormatter::DrawPage(QPainter& painter, const QRect& body, qreal pageTop,
+                                  qreal bottom) const {
+    QAbstractTextDocumentLayout& layout = *layout_->copy->documentLayout();
+    painter.save();
+    painter.setClipRect(QRectF(body.left(), body.top(), body.width(), bottom - pageTop));
+    painter.translate(body.left(), body.top() - pageTop);
+
+    // A paragraph begun on an earlier page: its remaining lines one by one (the layout would
+    // draw the line before them as well).
+    qreal restTop = pageTop;
+    if (firstLine_ > 0) {
+        painter.setPen(Qt::black);
+        const QRectF rect = layout.blockBoundingRect(firstBlock_);
+        const QTextLayout* lines = firstBlock_.layout();
+        for (int i = firstLine_; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            if (rect.top() + line.y() + line.height() > bottom) break;
+            line.draw(&painter, rect.topLeft());
+        }
+        const QTextBlock following = firstBlock_.next();
+        restTop = following.isValid() ? layout.blockBoundingRect(following).top() : bottom;
+    }
+
+    // Whole paragraphs through the layout, with their bullets. The clip stays half a pixel
+    // inside the lines of this page, so the lines that merely touch it are not drawn.
+    if (restTop < bottom) {
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, restTop + 0.5, body.width(), bottom - restTop - 1.0);
+        context.palette.setColor(QPalette::Text, Qt::black);
+        layout.draw(&painter, context);
+    }
+    painter.restore();
+}
 TDocumentFormatter::~TDocumentFormatter() = default;
 
-void TDocumentFormatter::Release() { layout_.reset(); }
+void TDocumentFormatter::Release() {
+    firstBlock_ = QTextBlock();
+    layout_.reset();
+}
 
 int TDocumentFormatter::FormatRange(const TFormatRange& range) {
     const int length = document_.characterCount() - 1;
@@ -93,6 +155,8 @@ int TDocumentFormatter::FormatRange(const TFormatRange& range) {
         (block.layout()->lineCount() > lineIndex ? block.layout()->lineAt(lineIndex).y() : 0);
 
     // Whole lines as long as they fit.
+    firstBlock_ = block;
+    firstLine_ = lineIndex;
     qreal bottom = pageTop;
     int next = range.first;
     bool full = false;
@@ -113,19 +177,6 @@ int TDocumentFormatter::FormatRange(const TFormatRange& range) {
     }
     next = std::min(next, length);
 
-    if (range.painter && bottom > pageTop) {
-        QPainter& painter = *range.painter;
-        painter.save();
-        const QRectF body = range.body;
-        painter.setClipRect(QRectF(body.left(), body.top(), body.width(), bottom - pageTop));
-        painter.translate(body.left(), body.top() - pageTop);
-        // The clip stays half a pixel inside the lines drawn: the lines that merely touch it,
-        // above and below, belong to other pages and are not drawn at all.
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, pageTop + 0.5, body.width(), bottom - pageTop - 1.0);
-        context.palette.setColor(QPalette::Text, Qt::black);
-        layout.draw(&painter, context);
-        painter.restore();
-    }
+    if (range.painter && bottom > pageTop) DrawPage(*range.painter, range.body, pageTop, bottom);
     return next;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QTextBlock>
 
 #include <memory>
 
@@ -40,6 +41,10 @@ public:
 
 private:
     class Layout;
+    void DrawPage(QPainter& painter, const QRect& body, qreal pageTop, qreal bottom) const;
+
     const QTextDocument& document_;
     std::unique_ptr<Layout> layout_;
+    QTextBlock firstBlock_; // where the page being laid out begins
+    int firstLine_ = 0;
 };

@@ -22,7 +22,7 @@ public:
     }
 
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
-        device_.texts.push_back({item.text(), transform_.map(p), item.font()});
+        device_.texts.push_back({item.text(), transform_.map(p), item.font(), pen_.color()});
     }
     void drawLines(const QLineF* lines, int count) override {
         for (int i = 0; i < count; ++i)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QLineF>
 #include <QPaintDevice>
@@ -18,6 +19,7 @@ struct DrawnText {
     QString text;
     QPointF baseline; // the start of the text on its baseline
     QFont font;
+    QColor color;
     qreal Top() const; // the top of the text's cell
 };
 struct DrawnLine {
