@@ -463,3 +463,15 @@ void TRichEdit::wheelEvent(QWheelEvent* event) {
     else if (dy > 0) emit WheelUp();
     QTextEdit::wheelEvent(event);
 }
+
+// ---- Printing ----
+
+int TRichEdit::FormatRange(const TFormatRange* range) {
+    if (!range) {
+        formatter_.reset();
+        return 0;
+    }
+    if (!formatter_ || &formatter_->Document() != document())
+        formatter_ = std::make_unique<TDocumentFormatter>(*document());
+    return formatter_->FormatRange(*range);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codepage/tconversion.h"
+#include "richedit/format_range.h"
 #include "richedit/qt_colors.h"
 #include "richedit/stream_text.h"
 
@@ -134,6 +135,10 @@ public:
     void SetRedraw(bool on);
     void ScrollLines(int lines);
 
+    // Printing: draws the text from range->first into the page's body and returns the first
+    // position not drawn, or -1; without a request, lets go of what was laid out for printing.
+    int FormatRange(const TFormatRange* range);
+
 signals:
     void Changed();
     // The state of the document shown, kept across the loads that put a new document in place.
@@ -164,6 +169,7 @@ private:
     void NoteUndo();
     void WatchDocument();
 
+    std::unique_ptr<TDocumentFormatter> formatter_;
     qint64 maxLength_ = 2147483645;
     TFontAttributes defAttributes_;
     bool formatting_ = false; // a formatting change of ours is no edit of the text

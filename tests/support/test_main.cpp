@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", root + "/runtime");
     qputenv("TMPDIR", root + "/tmp");
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The system's printers are never reached: CUPS is asked at a socket where nothing listens.
+    qputenv("CUPS_SERVER", root + "/runtime/no-cups");
     QFile::setPermissions(home.path() + "/runtime",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
