@@ -48,8 +48,9 @@ void TfmView::FillMenu() {
     for (const WindowEntry& window : peers_->Enumerate()) {
         QString caption = window.caption;
         QAction* item = meWnd->addAction(caption.replace('&', "&&"));
-        item->setCheckable(true);
-        item->setChecked(window.handle == peers_->OwnHandle());
+        // Only the window's own item carries a mark.
+        item->setCheckable(window.handle == peers_->OwnHandle());
+        item->setChecked(item->isCheckable());
         connect(item, &QAction::triggered, this, [this, window] { ChangeWindow(window); });
     }
 }

@@ -7,8 +7,8 @@
 //
 // Commands: answer yes|no|cancel|saveas, file PATH (the next open dialog's choice),
 // type TEXT, code N, menu, choose N (the N-th window item), close-window, exit, esc,
-// open-new, new, temp, caption. Each ends with "done COMMAND". Events: "ready PID LISTENING",
-// "asked TEXT", "activated".
+// open-new, ctrl-w, new (from the "Окно" menu), temp, caption. Each ends with "done COMMAND".
+// Events: "ready PID LISTENING", "asked TEXT", "activated".
 #include "richedit/trichedit.h"
 #include "view/dialogs.h"
 #include "view/tfmview.h"
@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSocketNotifier>
+#include <QTest>
 #include <QToolButton>
 
 #include <unistd.h>
@@ -126,8 +127,10 @@ private:
             QApplication::sendEvent(window_.RichEdit1, &press);
         } else if (command == "open-new") {
             window_.meOpenWClick();
+        } else if (command == "ctrl-w") {
+            QTest::keyClick(window_.RichEdit1, Qt::Key_W, Qt::ControlModifier);
         } else if (command == "new") {
-            window_.N10->trigger();
+            window_.N15->trigger();
         } else if (command == "temp") {
             Say("temp " + window_.Doc().TempName);
         } else if (command == "caption") {

@@ -230,15 +230,16 @@ TEST_F(CopiesTest, NewWindowsStartWithANameKeptWhole) {
     WindowCopy first;
     first.Do("file " + file);
     first.Do("open-new");
+    first.Do("ctrl-w");
     first.Do("new");
     QStringList shown;
-    for (int i = 0; i < 100 && shown.size() < 3; ++i) {
+    for (int i = 0; i < 100 && shown.size() < 4; ++i) {
         QThread::msleep(100);
         shown = first.Menu();
     }
     shown.removeAll("1 Ввод текста");
     std::sort(shown.begin(), shown.end());
-    EXPECT_EQ(shown, (QStringList{"0 Ввод текста", "0 Файл a b.txt"}));
+    EXPECT_EQ(shown, (QStringList{"0 Ввод текста", "0 Ввод текста", "0 Файл a b.txt"}));
 }
 
 TEST_F(CopiesTest, ADeadCopysSocketIsRemovedAFileAtTheNameIsLeft) {
