@@ -34,9 +34,9 @@ void AskWindowManager(QWidget* window) {
 } // namespace
 
 void BringToFront(QWidget* window) {
-    if (!window) return;
+    // A window that closed meanwhile stays closed.
+    if (!window || !window->isVisible()) return;
     if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
     window->raise();
     window->activateWindow();
 #ifdef QUORVANE_HAVE_X11
