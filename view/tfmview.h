@@ -20,6 +20,9 @@ class TRichEdit;
 class TDocumentSession;
 class KeyboardLayouts;
 class FindDialog;
+class WindowPeers;
+struct TDragDropInfo;
+struct WindowEntry;
 
 // The document window: one per process. Its state and handlers keep the names the program's
 // documentation gives them; the logic that needs no window lives in small classes beside it
@@ -51,6 +54,7 @@ public:
     QWidget *Bevel8, *Bevel9, *Bevel10;
     QLabel *Label1, *Label2;
     QMenu *N8, *N14, *N20, *N26, *N33, *N45, *meWnd, *N34, *PopupMenu1;
+    QAction *N15, *N6; // "Окно": "Новое окно" and the separator above the windows
     QAction *N9, *N10, *meClsW, *N11, *meOpenW, *N19, *N12, *N5, *mPreview, *N13, *N30, *N43;
     std::array<QAction*, 5> FileItems{}; // File1 … File5
     QAction *mDos, *mWin, *mKoi, *mMac, *mIso, *mRtf;
@@ -165,6 +169,16 @@ public:
     void LoadHist();
     void FileClick(int n); // File1Click … File5Click
 
+    // ---- Other windows, Exit, dropped files ----
+    WindowPeers& Peers() { return *peers_; }
+    void FillMenu();                              // "Окно" opens
+    void ChangeWindow(const WindowEntry& window); // a window item chosen
+    void N10Click();                              // "Новое окно" (both items, Ctrl+W)
+    void meOpenWClick();
+    void meClsWClick(); // also Esc
+    void N30Click();    // "Выход"
+    void WMDropFiles(const TDragDropInfo& info);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -177,6 +191,10 @@ private:
     void FollowDocument();
     void BuildToolbar(QWidget* panel);
     void BuildMenus();
+    void BuildWindowCommands();
+    void AcceptDroppedFiles();
+    void CloseWhenAsked();
+    FileDialogRequest OpenRequest() const;
     void ApplyAppearance(const struct Appearance& appearance);
     void ApplyDefAttributes();
     bool SaveInto(const QString& path, int code);
@@ -192,6 +210,7 @@ private:
     std::unique_ptr<KeyboardLayouts> layouts_;
     std::unique_ptr<FindDialog> findDialog_;
     std::unique_ptr<FindDialog> replaceDialog_;
+    std::unique_ptr<WindowPeers> peers_;
     QStringList arguments_;
     QString openDirectory_;
     QString saveDirectory_;

@@ -123,7 +123,7 @@ void TfmView::keyPressEvent(QKeyEvent* e) {
 
 // Esc closes the window unless a search dialog is open.
 void TfmView::EscapePressed() {
-    if (DialogsClosed) close();
+    if (DialogsClosed) meClsWClick();
 }
 
 void TfmView::RichEdit1MouseDown(QMouseEvent* e) {

@@ -20,14 +20,18 @@ void TfmView::Message(const QString& text, MsgKind kind) {
     dialogs_.Message(this, text, kind, mbOK);
 }
 
-void TfmView::sbOpenClick() {
-    if (!QuestSave()) return;
+FileDialogRequest TfmView::OpenRequest() const {
     FileDialogRequest request;
     request.title = "Открыть";
     request.directory = openDirectory_;
     request.filters = kOpenFilters;
     request.filterIndex = openFilterIndex_;
-    const std::optional<FileChoice> choice = dialogs_.OpenFile(this, request);
+    return request;
+}
+
+void TfmView::sbOpenClick() {
+    if (!QuestSave()) return;
+    const std::optional<FileChoice> choice = dialogs_.OpenFile(this, OpenRequest());
     if (!choice) return;
     openFilterIndex_ = choice->filterIndex;
     SaveHist();

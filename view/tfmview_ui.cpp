@@ -6,6 +6,7 @@
 #include "view/find_dialog.h"
 #include "view/keyboard_layout.h"
 #include "view/toolbar_icons.h"
+#include "view/window_peers.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -52,6 +53,7 @@ TfmView::TfmView(Dialogs& dialogs, QStringList arguments, QWidget* parent)
     BuildToolbar(panel);
     BuildMenus();
     FollowDocument();
+    BuildWindowCommands();
     connect(RichEdit1, &TRichEdit::Changed, this, &TfmView::RichEdit1Change);
     connect(RichEdit1, &TRichEdit::SelectionChange, this, &TfmView::RichEdit1SelectionChange);
     connect(RichEdit1, &TRichEdit::KeyDown, this, &TfmView::RichEdit1KeyDown);
@@ -220,11 +222,11 @@ void TfmView::BuildMenus() {
 
     N8 = bar->addMenu("Файл");
     N9 = item(N8, "Новый", true, QKeySequence("Ctrl+N"));
-    N10 = item(N8, "Новое окно", false, QKeySequence("Ctrl+W"));
+    N10 = item(N8, "Новое окно", true, QKeySequence("Ctrl+W"));
     meClsW = item(N8, "Закрыть окно  (Esc)");
     N8->addSeparator();
     N11 = item(N8, "Открыть", true, QKeySequence("Ctrl+O"));
-    meOpenW = item(N8, "Открыть в новом окне...", false);
+    meOpenW = item(N8, "Открыть в новом окне...");
     N19 = item(N8, "Сохранить", true, QKeySequence("Ctrl+S"));
     N12 = item(N8, "Сохранить как...");
     N8->addSeparator();
@@ -232,7 +234,7 @@ void TfmView::BuildMenus() {
     mPreview = item(N8, "Предварительный просмотр", false);
     N13 = item(N8, "Печать", false, QKeySequence("Ctrl+P"));
     N8->addSeparator();
-    N30 = item(N8, "Выход", false);
+    N30 = item(N8, "Выход");
     N43 = N8->addSeparator();
     N43->setVisible(false);
     for (int n = 0; n < RecentFiles::kEntries; ++n) {
@@ -243,7 +245,6 @@ void TfmView::BuildMenus() {
     }
     connect(N8, &QMenu::aboutToShow, this, &TfmView::N8Click);
     connect(N9, &QAction::triggered, this, &TfmView::sbNewClick);
-    connect(meClsW, &QAction::triggered, this, &QWidget::close);
     connect(N11, &QAction::triggered, this, &TfmView::sbOpenClick);
     connect(N19, &QAction::triggered, this, &TfmView::QuickSave);
     connect(N12, &QAction::triggered, this, &TfmView::N12Click);
@@ -327,8 +328,8 @@ void TfmView::BuildMenus() {
     connect(meDefault, &QAction::triggered, this, [this] { ChangeScreen(0); });
 
     meWnd = bar->addMenu("Окно");
-    item(meWnd, "Новое окно", false);
-    meWnd->addSeparator();
+    N15 = item(meWnd, "Новое окно");
+    N6 = meWnd->addSeparator();
 
     N34 = bar->addMenu("Помощь");
     item(N34, "Содержание", false);
