@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-translations-l10n libgl-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation clang-format
+    xdg-utils desktop-file-utils shared-mime-info libfile-mimeinfo-perl file
 )
 
 missing=()
