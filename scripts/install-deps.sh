@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation clang-format
     poppler-utils
+    xdg-utils desktop-file-utils shared-mime-info libfile-mimeinfo-perl file
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "settings/store_keys.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -103,3 +104,46 @@ inline const DoubleValue MarginRight{"MarginRight", 15.0};
 inline const IntegerValue CodeMeasurement{"CodeMeasurement", 1}; // 1 millimetres, else inches
 inline const IntegerValue CodeDirection{"CodeDirection", 1};     // 1 portrait, else landscape
 } // namespace marges
+
+// Types and Names: the file-types list (the value names, in the store's order) and, for each
+// extension, the open command and the type name of the program that owned it before.
+namespace types {
+inline const QString& key = store_keys::kTypes;
+inline StringValue Command(const QString& ext) { return {ext, {}}; }
+} // namespace types
+namespace names {
+inline const QString& key = store_keys::kNames;
+inline StringValue TypeName(const QString& ext) { return {ext, {}}; }
+} // namespace names
+
+// MimeTypes and MimeDefaults: what the desktop holds for the taken extensions.
+namespace mime_types {
+inline const QString& key = store_keys::kMimeTypes;
+inline StringValue Of(const QString& ext) { return {ext, {}}; }
+} // namespace mime_types
+namespace mime_defaults {
+inline const QString& key = store_keys::kMimeDefaults;
+inline StringValue Before(const QString& mimeType) { return {mimeType, {}}; }
+} // namespace mime_defaults
+
+// The classes root: the shell's file types and context-menu entries. `exe` is the full path
+// of the running program file, unquoted; an extension is spelled as listed (capitals, no dot).
+namespace classes {
+inline const StringValue Default{{}, {}}; // every value used here is a key's default value
+inline QString ExtKey(const QString& ext) { return "\\." + ext; }
+inline QString OwnType(const QString& ext) { return ext + "file"; }
+inline QString OpenCommandKey(const QString& type) {
+    return "\\" + type + "\\shell\\open\\command";
+}
+inline QString OpenCommand(const QString& exe) { return exe + " %1"; }
+// The keys of the program's own type from the deepest up, pruned in this order.
+inline QStringList OwnTypeKeys(const QString& ext) {
+    const QString type = "\\" + OwnType(ext);
+    return {type + "\\shell\\open\\command", type + "\\shell\\open", type + "\\shell", type};
+}
+inline const QString kFilesEntry = QStringLiteral("\\*\\shell\\Quorvane");
+inline const QString kFilesEntryCommand = QStringLiteral("\\*\\shell\\Quorvane\\command");
+inline const QString kFolderEntry = QStringLiteral("\\directory\\shell\\Quorvane");
+inline const QString kFolderEntryCommand = QStringLiteral("\\directory\\shell\\Quorvane\\command");
+inline const QString kFilesEntryCaption = QStringLiteral("Загрузить в Quorvane");
+} // namespace classes

@@ -9,6 +9,8 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -23,6 +25,8 @@ class FindDialog;
 class WindowPeers;
 struct TDragDropInfo;
 struct WindowEntry;
+class SetupHost;
+class TfmSetup;
 
 // The document window: one per process. Its state and handlers keep the names the program's
 // documentation gives them; the logic that needs no window lives in small classes beside it
@@ -164,6 +168,16 @@ public:
     void SaveScreen(int n);
     void ChangeScreen(int index);
 
+    // ---- The settings dialog ----
+    TfmSetup* SetupOk(); // made on first use, kept for the window's life
+    void sbNastrClick();
+    void N29Click();
+    // The page setup the settings dialog's "Отступы" opens; false when there is no printer
+    // to set up (no page setup: no printer).
+    std::function<bool()> PageSetupCommand;
+    // The settings dialog's input box (caption, prompt); nothing for Cancel. None: Qt's own.
+    std::function<std::optional<QString>(const QString&, const QString&)> InputQuery;
+
     // ---- Recent files ----
     void SaveHist();
     void LoadHist();
@@ -211,6 +225,8 @@ private:
     std::unique_ptr<FindDialog> findDialog_;
     std::unique_ptr<FindDialog> replaceDialog_;
     std::unique_ptr<WindowPeers> peers_;
+    std::unique_ptr<SetupHost> setupHost_; // outlives the dialog that uses it
+    std::unique_ptr<TfmSetup> setup_;
     QStringList arguments_;
     QString openDirectory_;
     QString saveDirectory_;

@@ -3,6 +3,8 @@
 
 #include "document/document_session.h"
 #include "richedit/trichedit.h"
+#include "settings/setup/setup_host.h"
+#include "settings/setup/tfmsetup.h"
 #include "view/find_dialog.h"
 #include "view/keyboard_layout.h"
 #include "view/toolbar_icons.h"
@@ -183,7 +185,7 @@ void TfmView::BuildToolbar(QWidget* panel) {
     Bevel9 = bevel("Bevel9", 570);
     x = 574;
     button(sbNastr, "sbNastr", MakeToolIcon(ToolIcon::Settings),
-           "Вызвать окно настройки и сохранения параметров программы", false);
+           "Вызвать окно настройки и сохранения параметров программы");
     Bevel10 = bevel("Bevel10", 599);
 
     QFont bold("MS Sans Serif");
@@ -208,6 +210,7 @@ void TfmView::BuildToolbar(QWidget* panel) {
     connect(sbCenter, &QToolButton::clicked, this, [this] { AlignText(2); });
     connect(sbRight, &QToolButton::clicked, this, [this] { AlignText(1); });
     connect(sbBullet, &QToolButton::clicked, this, &TfmView::sbBulletClick);
+    connect(sbNastr, &QToolButton::clicked, this, &TfmView::sbNastrClick);
 }
 
 void TfmView::BuildMenus() {
@@ -315,7 +318,8 @@ void TfmView::BuildMenus() {
     connect(N48, &QAction::triggered, this, [this] { AlignText(2); });
     connect(N49, &QAction::triggered, this, [this] { AlignText(1); });
     connect(N50, &QAction::triggered, this, &TfmView::N50Click);
-    N29 = item(N26, "Сохранить", false);
+    N29 = item(N26, "Сохранить");
+    connect(N29, &QAction::triggered, this, &TfmView::N29Click);
     N26->addSeparator();
     meDefault = item(N26, "Экран по умолчанию");
     for (int n = 0; n < 5; ++n) {

@@ -1,8 +1,9 @@
 #pragma once
 
-// A home of its own for one test: the settings folder (XDG_CONFIG_HOME = <home>/config) and the
-// private runtime folder (XDG_RUNTIME_DIR = <home>/runtime, mode 0700) inside a fresh temporary
-// folder. The environment, PATH included, is put back when it goes.
+// A home of its own for one test: the settings folder (XDG_CONFIG_HOME = <home>/config), the
+// user's data folder (XDG_DATA_HOME = <home>/data) and the private runtime folder
+// (XDG_RUNTIME_DIR = <home>/runtime, mode 0700) inside a fresh temporary folder. The environment,
+// PATH included, is put back when it goes.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,13 +14,14 @@
 class PrivateHome {
 public:
     PrivateHome() {
-        for (const char* var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "PATH"})
+        for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "PATH"})
             saved_[var] = qgetenv(var);
         QDir(dir_.path()).mkpath("runtime");
         QFile::setPermissions(filePath("runtime"), QFileDevice::ReadOwner |
                                                        QFileDevice::WriteOwner |
                                                        QFileDevice::ExeOwner);
         qputenv("XDG_CONFIG_HOME", filePath("config").toUtf8());
+        qputenv("XDG_DATA_HOME", filePath("data").toUtf8());
         qputenv("XDG_RUNTIME_DIR", filePath("runtime").toUtf8());
     }
     ~PrivateHome() {
