@@ -359,7 +359,8 @@ TEST_F(OtherUserTest, ARequestFromAnotherUserIsNotHeard) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
             return 2;
-        if (::write(fd, "activate\n", 9) != 9) return 3;
+        // The listener may hang up before the request is even written: not heard either.
+        if (::send(fd, "activate\n", 9, MSG_NOSIGNAL) != 9) return 0;
         timeval wait{2, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
         char answer[64];
