@@ -5,6 +5,7 @@
 #include "settings/recent_files.h"
 #include "settings/saved_screens.h"
 #include "view/dialogs.h"
+#include "view/held_key.h"
 
 #include <QMainWindow>
 
@@ -196,5 +197,6 @@ private:
     QString saveDirectory_;
     int openFilterIndex_ = 1;
     QButtonGroup* codeButtons_ = nullptr;
+    HeldKey f2Held_; // tells a repeat of a held F2 from letting it go
     bool shownOnce_ = false;
 };
