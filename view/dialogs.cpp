@@ -2,10 +2,10 @@
 
 #include "codepage/sysbib.h"
 #include "richedit/qt_colors.h"
+#include "view/font_dialog.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -100,18 +100,9 @@ std::optional<TColor> QtDialogs::ChooseColor(QWidget* parent, TColor initial) {
 
 std::optional<TFontAttributes> QtDialogs::ChooseFont(QWidget* parent,
                                                      const TFontAttributes& initial) {
-    QFont font(initial.Name, initial.Size > 0 ? initial.Size : 10);
-    font.setBold(initial.Style & fsBold);
-    font.setItalic(initial.Style & fsItalic);
-    font.setUnderline(initial.Style & fsUnderline);
-    font.setStrikeOut(initial.Style & fsStrikeOut);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, parent, "Шрифт");
-    if (!ok) return std::nullopt;
-    TFontAttributes result = initial; // the colour and the character set stay
-    result.Name = chosen.family();
-    result.Size = chosen.pointSize() > 0 ? chosen.pointSize() : initial.Size;
-    result.Style = (chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0) |
-                   (chosen.underline() ? fsUnderline : 0) | (chosen.strikeOut() ? fsStrikeOut : 0);
-    return result;
+    FontDialog dialog(initial, parent);
+    dialog.adjustSize();
+    CenterForm(&dialog, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Chosen();
 }

@@ -265,6 +265,29 @@ TEST_F(EditingTest, FontOfTheSelectionAndOfEverything) {
     EXPECT_EQ(edit->Color(), 0x00FF00u);
 }
 
+// Shift+F10 opens the font box with the selection's font, its colour included; the colour and
+// strike-out chosen there reach the selection and nothing else.
+TEST_F(EditingTest, TheFontBoxColoursTheSelection) {
+    SetText("abc def");
+    edit->SetSelStart(4);
+    edit->SetSelLength(3);
+    const TFontAttributes before = edit->SelAttributes();
+    TFontAttributes red = before;
+    red.Color = MakeTColor(255, 0, 0);
+    red.Style |= fsStrikeOut;
+    dialogs.fonts = {red};
+    Key(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_EQ(dialogs.fontRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fontRequests[0], before);
+    EXPECT_EQ(edit->SelAttributes().Color, red.Color);
+    EXPECT_EQ(edit->SelAttributes().Style & fsStrikeOut, fsStrikeOut);
+    EXPECT_EQ(edit->Text(), "abc def");
+    edit->SetSelStart(0);
+    edit->SetSelLength(3);
+    EXPECT_EQ(edit->SelAttributes().Color, before.Color) << "the rest keeps its colour";
+    EXPECT_EQ(edit->SelAttributes().Style & fsStrikeOut, 0);
+}
+
 TEST_F(EditingTest, WrapOnAnUnnamedText) {
     SetText("unsaved text");
     edit->SetSelStart(3);
