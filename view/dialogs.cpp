@@ -28,8 +28,25 @@ MsgButton QtDialogs::Message(QWidget* over, const QString& text, MsgKind kind, M
     return MsgDlgCentered(text, kind, buttons, over);
 }
 
+namespace {
+// A message box takes its final size only as it shows; it is centred then, over its window.
+class CenteredMessageBox : public QMessageBox {
+public:
+    explicit CenteredMessageBox(QWidget* over) : QMessageBox(over), over_(over) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        CenterForm(this, over_);
+    }
+
+private:
+    QWidget* over_;
+};
+} // namespace
+
 MsgButton MsgDlgCentered(const QString& text, MsgKind kind, MsgButtons buttons, QWidget* over) {
-    QMessageBox box(over);
+    CenteredMessageBox box(over);
     box.setWindowTitle(MsgTitle(kind));
     box.setText(text);
     box.setIcon(kind == MsgKind::Error          ? QMessageBox::Critical
@@ -59,8 +76,6 @@ MsgButton MsgDlgCentered(const QString& text, MsgKind kind, MsgButtons buttons, 
     }
     if (defaultButton) box.setDefaultButton(defaultButton);
     if (escapeButton) box.setEscapeButton(escapeButton);
-    box.adjustSize();
-    CenterForm(&box, over);
     box.exec();
     const auto it = answers.find(box.clickedButton());
     return it == answers.end() ? mbCancel : it->second;

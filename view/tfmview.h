@@ -78,6 +78,7 @@ public:
     // ---- Start-up and window (creation, first showing, activation, closing) ----
     void FormCreate();
     void FormShow();
+    void LoadFromCommandLine(); // once the window stands on the screen
     void FormActivate();
     bool FormClose(); // false: the window stays open
     void FormInterface();

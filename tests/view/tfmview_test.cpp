@@ -13,9 +13,13 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <memory>
 
@@ -29,9 +33,12 @@ protected:
     void SetUp() override { ASSERT_TRUE(home.isValid()); }
     void TearDown() override { window.reset(); }
 
+    // The window shown, with the file its command line names loaded once it stands on the
+    // screen (the end of start-up switches the change handlers on).
     TfmView& Start(const QStringList& arguments = {}) {
         window = std::make_unique<TfmView>(dialogs, arguments);
         window->show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window->EventsOn; }, 5000));
         QApplication::processEvents();
         return *window;
     }
@@ -192,6 +199,35 @@ TEST_F(WindowTest, BareNameIsSearchedAlongPath) {
     Start({"nowhere-at-all.txt"});
     EXPECT_EQ(dialogs.Texts(), QStringList({"Не найден файл: "}));
     EXPECT_EQ(window->windowTitle(), "Ввод текста");
+}
+
+// A message raised while loading the file named on the command line stands centred over the
+// window, which is on the screen by then, not in the corner where the window was not yet.
+TEST_F(WindowTest, LoadMessagesStandOverThePlacedWindow) {
+    QtDialogs real;
+    std::unique_ptr<TfmView> w;
+    QString text;
+    QRect boxAt, windowAt;
+    bool windowExposed = false;
+    QTimer watch;
+    watch.callOnTimeout([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        text = box->text();
+        boxAt = box->frameGeometry();
+        windowAt = w->frameGeometry();
+        windowExposed = w->windowHandle() && w->windowHandle()->isExposed();
+        box->buttons().first()->click();
+    });
+    watch.start(10);
+    w = std::make_unique<TfmView>(real, QStringList{Path("missing.txt")});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->EventsOn; }, 5000));
+    watch.stop();
+    EXPECT_EQ(text, "Не найден файл: " + Path("missing.txt"));
+    EXPECT_TRUE(windowExposed) << "the window stands on the screen before the message";
+    EXPECT_LE(std::abs(boxAt.center().x() - windowAt.center().x()), 1);
+    EXPECT_LE(std::abs(boxAt.center().y() - windowAt.center().y()), 1);
 }
 
 // ---- Code pages ----
