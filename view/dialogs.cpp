@@ -2,6 +2,7 @@
 
 #include "codepage/sysbib.h"
 #include "richedit/qt_colors.h"
+#include "view/file_listing.h"
 #include "view/font_dialog.h"
 
 #include <QColorDialog>
@@ -89,6 +90,10 @@ std::optional<FileChoice> RunFileDialog(QWidget* parent, const FileDialogRequest
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite); // the window asks in its own words
+    // Qt's own dialog, in Russian throughout: its words from the translation, its listing
+    // from ours (the dialog owns the listing).
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new RussianFileListing(&dialog));
     dialog.setNameFilters(request.filters);
     if (request.filterIndex >= 1 && request.filterIndex <= request.filters.size())
         dialog.selectNameFilter(request.filters[request.filterIndex - 1]);
