@@ -107,6 +107,7 @@ public:
     bool SaveTxt();
     void NewText();
     void sbSaveClick();
+    void N19Click();
     void N12Click();
     void sbNewClick();
     void N8Click();
