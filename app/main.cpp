@@ -1,17 +1,14 @@
 // Program entry: the application in Russian and its one document window.
 #include "view/dialogs.h"
+#include "view/russian_language.h"
 #include "view/tfmview.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quorvane");
-    QTranslator qtRussian;
-    if (qtRussian.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtRussian);
+    const RussianLanguage russian;
 
     QtDialogs dialogs;
     TfmView window(dialogs, QApplication::arguments().mid(1));

@@ -2,10 +2,11 @@
 
 #include "codepage/sysbib.h"
 #include "richedit/qt_colors.h"
+#include "view/file_listing.h"
+#include "view/font_dialog.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -28,8 +29,25 @@ MsgButton QtDialogs::Message(QWidget* over, const QString& text, MsgKind kind, M
     return MsgDlgCentered(text, kind, buttons, over);
 }
 
+namespace {
+// A message box takes its final size only as it shows; it is centred then, over its window.
+class CenteredMessageBox : public QMessageBox {
+public:
+    explicit CenteredMessageBox(QWidget* over) : QMessageBox(over), over_(over) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        CenterForm(this, over_);
+    }
+
+private:
+    QWidget* over_;
+};
+} // namespace
+
 MsgButton MsgDlgCentered(const QString& text, MsgKind kind, MsgButtons buttons, QWidget* over) {
-    QMessageBox box(over);
+    CenteredMessageBox box(over);
     box.setWindowTitle(MsgTitle(kind));
     box.setText(text);
     box.setIcon(kind == MsgKind::Error          ? QMessageBox::Critical
@@ -59,8 +77,6 @@ MsgButton MsgDlgCentered(const QString& text, MsgKind kind, MsgButtons buttons, 
     }
     if (defaultButton) box.setDefaultButton(defaultButton);
     if (escapeButton) box.setEscapeButton(escapeButton);
-    box.adjustSize();
-    CenterForm(&box, over);
     box.exec();
     const auto it = answers.find(box.clickedButton());
     return it == answers.end() ? mbCancel : it->second;
@@ -74,6 +90,10 @@ std::optional<FileChoice> RunFileDialog(QWidget* parent, const FileDialogRequest
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite); // the window asks in its own words
+    // Qt's own dialog, in Russian throughout: its words from the translation, its listing
+    // from ours (the dialog owns the listing).
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new RussianFileListing(&dialog));
     dialog.setNameFilters(request.filters);
     if (request.filterIndex >= 1 && request.filterIndex <= request.filters.size())
         dialog.selectNameFilter(request.filters[request.filterIndex - 1]);
@@ -100,18 +120,9 @@ std::optional<TColor> QtDialogs::ChooseColor(QWidget* parent, TColor initial) {
 
 std::optional<TFontAttributes> QtDialogs::ChooseFont(QWidget* parent,
                                                      const TFontAttributes& initial) {
-    QFont font(initial.Name, initial.Size > 0 ? initial.Size : 10);
-    font.setBold(initial.Style & fsBold);
-    font.setItalic(initial.Style & fsItalic);
-    font.setUnderline(initial.Style & fsUnderline);
-    font.setStrikeOut(initial.Style & fsStrikeOut);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, parent, "Шрифт");
-    if (!ok) return std::nullopt;
-    TFontAttributes result = initial; // the colour and the character set stay
-    result.Name = chosen.family();
-    result.Size = chosen.pointSize() > 0 ? chosen.pointSize() : initial.Size;
-    result.Style = (chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0) |
-                   (chosen.underline() ? fsUnderline : 0) | (chosen.strikeOut() ? fsStrikeOut : 0);
-    return result;
+    FontDialog dialog(initial, parent);
+    dialog.adjustSize();
+    CenterForm(&dialog, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Chosen();
 }

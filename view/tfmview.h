@@ -5,6 +5,7 @@
 #include "settings/recent_files.h"
 #include "settings/saved_screens.h"
 #include "view/dialogs.h"
+#include "view/held_key.h"
 
 #include <QMainWindow>
 
@@ -85,6 +86,7 @@ public:
     // ---- Start-up and window (creation, first showing, activation, closing) ----
     void FormCreate();
     void FormShow();
+    void LoadFromCommandLine(); // once the window stands on the screen
     void FormActivate();
     void OfferReload();
     bool FormClose(); // false: the window stays open
@@ -114,6 +116,7 @@ public:
     bool SaveTxt();
     void NewText();
     void sbSaveClick();
+    void N19Click();
     void N12Click();
     void sbNewClick();
     void N8Click();
@@ -232,6 +235,7 @@ private:
     QString saveDirectory_;
     int openFilterIndex_ = 1;
     QButtonGroup* codeButtons_ = nullptr;
+    HeldKey f2Held_; // tells a repeat of a held F2 from letting it go
     bool shownOnce_ = false;
     bool askingReload_ = false;
 };

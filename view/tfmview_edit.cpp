@@ -39,8 +39,10 @@ void TfmView::RichEdit1KeyDown(QKeyEvent* e, bool* handled) {
         Encoding(key - Qt::Key_1);
         return;
     }
-    if (key >= Qt::Key_1 && key <= Qt::Key_5 && mainKeyboard && Exactly(e, Qt::AltModifier)) {
-        SaveScreen(key - Qt::Key_0);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9 && Exactly(e, Qt::AltModifier)) {
+        *handled = true; // Alt with a digit is a command, never a digit typed into the text
+        if (key >= Qt::Key_1 && key <= Qt::Key_5 && mainKeyboard && !e->isAutoRepeat())
+            SaveScreen(key - Qt::Key_0);
         return;
     }
     if (Exactly(e, Qt::ControlModifier)) {
@@ -60,7 +62,8 @@ void TfmView::RichEdit1KeyDown(QKeyEvent* e, bool* handled) {
         if (!None(e)) return;
         IndentMode = 3;
         if (!TabCollecting) {
-            TabStops.clear();
+            // A repeat of the held key goes on with the stops clicked so far.
+            if (f2Held_.BeginsHold(*e)) TabStops.clear();
             TabCollecting = true;
         }
         return;
@@ -100,10 +103,12 @@ void TfmView::ToggleSelStyle(int bit) {
     RichEdit1->SetSelStyle(style & bit ? style & ~bit : style | bit);
 }
 
+// Only letting the key go ends its mode; a repeat while it is held ends nothing.
 void TfmView::RichEdit1KeyUp(QKeyEvent* e) {
     if (e->isAutoRepeat()) return;
     switch (e->key()) {
     case Qt::Key_F2:
+        if (!f2Held_.Releases(*e)) break;
         IndentMode = 0;
         TabCollecting = false;
         break;

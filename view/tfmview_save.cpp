@@ -119,6 +119,10 @@ void TfmView::sbSaveClick() {
     LoadHist();
 }
 
+// Ctrl+S and "Сохранить" as the toolbar button: a text without a name asks for one, as
+// "Сохранить как..." does, instead of failing on an empty name.
+void TfmView::N19Click() { sbSaveClick(); }
+
 void TfmView::N12Click() {
     SaveTxt();
     SaveHist();
@@ -130,7 +134,7 @@ void TfmView::sbNewClick() {
 }
 
 void TfmView::N8Click() {
-    N19->setEnabled(!Doc().CurrentFile.isEmpty() && RichEdit1->Modified());
+    N19->setEnabled(RichEdit1->Modified()); // a text without a name is saved under a new one
     // Printing and the preview come with the printing commands.
 }
 

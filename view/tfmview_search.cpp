@@ -71,6 +71,8 @@ void TfmView::FindNew() {
         Message("Подстрока \"" + what + "\" - не найдена", MsgKind::Information);
         return;
     }
+    // The next key typed goes into the text, at the match; the box stays open beside it.
+    activateWindow();
     RichEdit1->setFocus();
     RichEdit1->SetSelStart(found);
     RichEdit1->SetSelLength(int(what.size()));

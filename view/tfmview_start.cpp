@@ -8,6 +8,7 @@
 #include "settings/stored_options.h"
 #include "settings/tregistry.h"
 #include "view/command_line.h"
+#include "view/when_exposed.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -68,10 +69,18 @@ void TfmView::FormShow() {
             FileFromCommandLine(arguments_, QDir::currentPath(), qEnvironmentVariable("PATH"));
         if (!Doc().CurrentFile.isEmpty()) SetDirectories(Doc().CurrentFile);
         WaitCaption("Минуточку... загрузка текста");
-        LoadNow();
-        DownButt();
-        ShowRichEdit(true);
+        // The first showing happens before the window is on the screen; what the loading says
+        // is shown over the window once it stands there, not in the corner where it is not.
+        WhenExposed(this, [this] { LoadFromCommandLine(); });
+        return;
     }
+    EventsOn = true;
+}
+
+void TfmView::LoadFromCommandLine() {
+    LoadNow();
+    DownButt();
+    ShowRichEdit(true);
     EventsOn = true;
 }
 

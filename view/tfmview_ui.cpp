@@ -249,7 +249,7 @@ void TfmView::BuildMenus() {
     connect(N8, &QMenu::aboutToShow, this, &TfmView::N8Click);
     connect(N9, &QAction::triggered, this, &TfmView::sbNewClick);
     connect(N11, &QAction::triggered, this, &TfmView::sbOpenClick);
-    connect(N19, &QAction::triggered, this, &TfmView::QuickSave);
+    connect(N19, &QAction::triggered, this, &TfmView::N19Click);
     connect(N12, &QAction::triggered, this, &TfmView::N12Click);
 
     N14 = bar->addMenu("Редактирование");

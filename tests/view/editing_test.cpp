@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -112,6 +113,48 @@ TEST_F(EditingTest, TabStopsInClickOrderAndANewListOnTheNextHold) {
     EXPECT_EQ(edit->Tab(0), TfmView::PixToInd(90));
     ClickAt(10);
     EXPECT_EQ(edit->TabCount(), 1) << "without F2 a click sets nothing";
+}
+
+// Holding F2 on X11: the key repeats as release/press pairs of one moment. The toolkit marks a
+// pair as a repeat only when the press was already queued behind the release; otherwise the
+// pair looks like letting go and pressing again. Either way the hold goes on and keeps the
+// stops clicked so far; only letting go (a release of its own moment) ends it.
+TEST_F(EditingTest, HoldingF2KeepsItsStopsThroughTheRepeats) {
+    auto send = [this](QEvent::Type type, quint64 at, bool markedRepeat) {
+        QKeyEvent key(type, Qt::Key_F2, Qt::NoModifier, QString(), markedRepeat);
+        key.setTimestamp(at);
+        QApplication::sendEvent(edit, &key);
+    };
+    auto repeatPair = [&](quint64 at, bool marked) {
+        send(QEvent::KeyRelease, at, marked);
+        send(QEvent::KeyPress, at, marked);
+    };
+    for (bool marked : {true, false}) {
+        SetText("a\tb\tc");
+        send(QEvent::KeyPress, 1000, false);
+        ClickAt(200);
+        repeatPair(1500, marked);
+        repeatPair(1540, marked);
+        ClickAt(50);
+        repeatPair(1580, marked);
+        EXPECT_EQ(window->IndentMode, 3) << marked;
+        ClickAt(120);
+        repeatPair(1620, marked);
+        send(QEvent::KeyRelease, 1700, false); // let go
+        EXPECT_EQ(window->IndentMode, 0) << marked;
+        ASSERT_EQ(edit->TabCount(), 3) << marked;
+        EXPECT_EQ(edit->Tab(0), TfmView::PixToInd(200)) << marked;
+        EXPECT_EQ(edit->Tab(1), TfmView::PixToInd(50)) << marked;
+        EXPECT_EQ(edit->Tab(2), TfmView::PixToInd(120)) << marked;
+
+        // Pressed again a moment later: a new hold, a new list.
+        send(QEvent::KeyPress, 1750, false);
+        ClickAt(90);
+        send(QEvent::KeyRelease, 1800, false);
+        ASSERT_EQ(edit->TabCount(), 1) << marked;
+        EXPECT_EQ(edit->Tab(0), TfmView::PixToInd(90)) << marked;
+        EXPECT_FALSE(edit->Modified()) << marked;
+    }
 }
 
 TEST_F(EditingTest, FirstLineIndentWithF11) {
@@ -220,6 +263,29 @@ TEST_F(EditingTest, FontOfTheSelectionAndOfEverything) {
     dialogs.colors = {0x00FF00u};
     window->meColorClick();
     EXPECT_EQ(edit->Color(), 0x00FF00u);
+}
+
+// Shift+F10 opens the font box with the selection's font, its colour included; the colour and
+// strike-out chosen there reach the selection and nothing else.
+TEST_F(EditingTest, TheFontBoxColoursTheSelection) {
+    SetText("abc def");
+    edit->SetSelStart(4);
+    edit->SetSelLength(3);
+    const TFontAttributes before = edit->SelAttributes();
+    TFontAttributes red = before;
+    red.Color = MakeTColor(255, 0, 0);
+    red.Style |= fsStrikeOut;
+    dialogs.fonts = {red};
+    Key(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_EQ(dialogs.fontRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fontRequests[0], before);
+    EXPECT_EQ(edit->SelAttributes().Color, red.Color);
+    EXPECT_EQ(edit->SelAttributes().Style & fsStrikeOut, fsStrikeOut);
+    EXPECT_EQ(edit->Text(), "abc def");
+    edit->SetSelStart(0);
+    edit->SetSelLength(3);
+    EXPECT_EQ(edit->SelAttributes().Color, before.Color) << "the rest keeps its colour";
+    EXPECT_EQ(edit->SelAttributes().Style & fsStrikeOut, 0);
 }
 
 TEST_F(EditingTest, WrapOnAnUnnamedText) {
@@ -381,6 +447,41 @@ TEST_F(EditingTest, AltThreeTwiceAsksBeforeReplacing) {
     TRegistry third;
     ASSERT_TRUE(third.OpenKey(kScreens, false));
     EXPECT_EQ(third.ReadInteger("Color3"), 0x123456);
+}
+
+// Alt with a digit is a command, never typing: the digit does not land in the text and the text
+// stays unmodified. Alt+1 … Alt+5 store a screen, the other digits nothing; a held Alt+3
+// stores once and asks nothing while it repeats.
+TEST_F(EditingTest, AltWithADigitNeverTypesIt) {
+    SetText("text");
+    edit->SetSelStart(4);
+    const struct {
+        Qt::Key key;
+        int slot; // 0: none
+    } cases[] = {{Qt::Key_1, 1}, {Qt::Key_2, 2}, {Qt::Key_3, 3}, {Qt::Key_4, 4},
+                 {Qt::Key_5, 5}, {Qt::Key_6, 0}, {Qt::Key_9, 0}, {Qt::Key_0, 0}};
+    for (const auto& c : cases) {
+        Key(c.key, Qt::AltModifier);
+        EXPECT_EQ(edit->Text(), "text") << c.key;
+        EXPECT_FALSE(edit->Modified()) << c.key;
+        EXPECT_FALSE(window->sbSave->isEnabled()) << c.key;
+        if (c.slot == 0) continue;
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kScreens, false));
+        EXPECT_TRUE(reg.ValueExists(QString("Font%1").arg(c.slot))) << c.slot;
+    }
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kScreens, false));
+    EXPECT_EQ(reg.GetValueNames().size(), 5 * 7) << "five screens of seven values, no more";
+    reg.CloseKey();
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    for (int i = 0; i < 3; ++i) // held down: repeats of a stored slot ask nothing
+        QTest::simulateEvent(edit, true, Qt::Key_3, Qt::AltModifier, "3", true);
+    QTest::simulateEvent(edit, false, Qt::Key_3, Qt::AltModifier, "3", false);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(edit->Text(), "text");
+    EXPECT_FALSE(edit->Modified());
 }
 
 TEST_F(EditingTest, ApplyingScreensWindowedMaximisedAndDefault) {

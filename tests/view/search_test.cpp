@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -192,6 +193,40 @@ TEST_F(SearchTest, ReplaceAllEveryOccurrenceInOneStep) {
             EXPECT_EQ(edit->Text(), c.text) << "one undo step";
         }
     }
+}
+
+// After Replace All the caret stands after the last replacement and the status line says so.
+TEST_F(SearchTest, ReplaceAllLeavesTheCaretAfterTheLastReplacement) {
+    SetText("one x\ntwo x\nthree");
+    window->StrCount();
+    ASSERT_EQ(window->Label1->text(), "[ 1  1  5 ]");
+    Replace("x", "yy")->replaceAll->click();
+    ASSERT_EQ(edit->Text(), "one yy\ntwo yy\nthree");
+    EXPECT_EQ(edit->SelStart(), 13);
+    EXPECT_EQ(edit->SelLength(), 0);
+    EXPECT_EQ(window->Label1->text(), "[ 2  7  6 ]");
+    EXPECT_EQ(window->Label2->text(), "3");
+}
+
+// A successful Find next gives the keyboard back to the text: the match is selected there, the
+// box stays open, and the next key typed replaces the match instead of going into "Что:".
+TEST_F(SearchTest, AfterFindNextTheNextKeyGoesIntoTheText) {
+    SetText("abc abc");
+    FindDialog* d = Find("bc");
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), d);
+    d->findNext->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(d->isVisible()) << "the box stays open";
+    EXPECT_EQ(QApplication::activeWindow(), window.get());
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClick(QGuiApplication::focusWindow(), 'X');
+    EXPECT_EQ(edit->Text(), "aX abc");
+    EXPECT_EQ(d->FindText(), "bc");
+    d->findNext->click(); // the box's button still searches on
+    QApplication::processEvents();
+    EXPECT_EQ(Selected(), "bc");
+    EXPECT_EQ(edit->SelStart(), 4);
 }
 
 TEST_F(SearchTest, SearchMenuEnabling) {

@@ -13,9 +13,13 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <memory>
 
@@ -29,9 +33,12 @@ protected:
     void SetUp() override { ASSERT_TRUE(home.isValid()); }
     void TearDown() override { window.reset(); }
 
+    // The window shown, with the file its command line names loaded once it stands on the
+    // screen (the end of start-up switches the change handlers on).
     TfmView& Start(const QStringList& arguments = {}) {
         window = std::make_unique<TfmView>(dialogs, arguments);
         window->show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window->EventsOn; }, 5000));
         QApplication::processEvents();
         return *window;
     }
@@ -194,6 +201,35 @@ TEST_F(WindowTest, BareNameIsSearchedAlongPath) {
     EXPECT_EQ(window->windowTitle(), "Ввод текста");
 }
 
+// A message raised while loading the file named on the command line stands centred over the
+// window, which is on the screen by then, not in the corner where the window was not yet.
+TEST_F(WindowTest, LoadMessagesStandOverThePlacedWindow) {
+    QtDialogs real;
+    std::unique_ptr<TfmView> w;
+    QString text;
+    QRect boxAt, windowAt;
+    bool windowExposed = false;
+    QTimer watch;
+    watch.callOnTimeout([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        text = box->text();
+        boxAt = box->frameGeometry();
+        windowAt = w->frameGeometry();
+        windowExposed = w->windowHandle() && w->windowHandle()->isExposed();
+        box->buttons().first()->click();
+    });
+    watch.start(10);
+    w = std::make_unique<TfmView>(real, QStringList{Path("missing.txt")});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->EventsOn; }, 5000));
+    watch.stop();
+    EXPECT_EQ(text, "Не найден файл: " + Path("missing.txt"));
+    EXPECT_TRUE(windowExposed) << "the window stands on the screen before the message";
+    EXPECT_LE(std::abs(boxAt.center().x() - windowAt.center().x()), 1);
+    EXPECT_LE(std::abs(boxAt.center().y() - windowAt.center().y()), 1);
+}
+
 // ---- Code pages ----
 
 TEST_F(WindowTest, SwitchingASavedFileReadsItAgain) {
@@ -327,6 +363,33 @@ TEST_F(WindowTest, TheSaveQuestionsFourAnswers) {
     EXPECT_TRUE(dialogs.shown.empty()) << "an unmodified text is never asked about";
 }
 
+// Ctrl+S on a text without a name asks for one, as "Сохранить как..." does, instead of an
+// error about an empty name; the File menu keeps "Сохранить" enabled for it.
+TEST_F(WindowTest, CtrlSOnAnUnnamedTextAsksForAName) {
+    TfmView& w = Start();
+    QTest::keyClicks(w.RichEdit1, "draft");
+    w.N8Click();
+    EXPECT_TRUE(w.N19->isEnabled());
+
+    QTest::keyClick(w.RichEdit1, Qt::Key_S, Qt::ControlModifier); // the dialog is cancelled
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].title, "Сохранить как");
+    EXPECT_TRUE(dialogs.shown.empty()) << "no error about an empty name";
+    EXPECT_TRUE(w.RichEdit1->Modified());
+
+    dialogs.files.push_back(FileChoice{Path("draft"), rcWin + 1});
+    QTest::keyClick(w.RichEdit1, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(Bytes(Path("draft.txt")), "draft");
+    EXPECT_EQ(w.Doc().CurrentFile, Path("draft.txt"));
+    EXPECT_FALSE(w.RichEdit1->Modified());
+
+    QTest::keyClicks(w.RichEdit1, "!");
+    QTest::keyClick(w.RichEdit1, Qt::Key_S, Qt::ControlModifier); // named now: saved at once
+    EXPECT_EQ(dialogs.fileRequests.size(), 2u);
+    EXPECT_EQ(Bytes(Path("draft.txt")), "draft!");
+}
+
 TEST_F(WindowTest, SavingAsKoiSwitchesTheWindowToKoi) {
     TfmView& w = Start();
     Type(kPrivet);
@@ -452,6 +515,21 @@ TEST_F(WindowTest, ReopeningAnEntryRestoresCodePageAndCaret) {
     EXPECT_EQ(Checked(), rcKoi);
     EXPECT_EQ(w.RichEdit1->SelStart(), 4);
     EXPECT_EQ(Text(), QString::fromUtf16(u"Привет мир"));
+}
+
+// A name with "&" stands in the list as it is named: no letter underlined, no "&" lost, and the
+// entry opens that file.
+TEST_F(WindowTest, ANameWithAnAmpersandIsListedWhole) {
+    const QString amp = Put("R&D notes.txt", "rd"), other = Put("o.txt", "o");
+    TfmView& w = Start();
+    Open(amp);
+    Open(other);
+    QAction* item = w.FileItems[0];
+    EXPECT_EQ(item->iconText(), amp) << "the text the menu draws";
+    EXPECT_TRUE(QKeySequence::mnemonic(item->text()).isEmpty()) << "no letter underlined";
+    item->trigger();
+    EXPECT_EQ(w.Doc().CurrentFile, amp);
+    EXPECT_EQ(Text(), "rd");
 }
 
 TEST_F(WindowTest, SixthFileDropsTheOldestAndCaseCounts) {
