@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-translations-l10n libgl-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation clang-format
+    librsvg2-bin    # the program's pictures are drawn as SVG and made into PNG by the build
 )
 
 missing=()
