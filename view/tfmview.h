@@ -20,6 +20,9 @@ class TRichEdit;
 class TDocumentSession;
 class KeyboardLayouts;
 class FindDialog;
+class TfmAboutForm;
+class HelpWindow;
+class HelpKey;
 
 // The document window: one per process. Its state and handlers keep the names the program's
 // documentation gives them; the logic that needs no window lives in small classes beside it
@@ -63,6 +66,8 @@ public:
     QAction *N27, *N28, *meColor, *meFont, *N47, *N48, *N49, *N50, *N29, *meDefault, *N44;
     std::array<QAction*, 5> mmSaved{}; // mmSaved1 … mmSaved5
     std::array<QAction*, 5> pmSaved{}; // pmSaved1 … pmSaved5
+    // Help.
+    QAction *N35, *N36, *WWW1, *N18;
 
     // ---- Editing state ----
     int IndentMode = 0; // 0 none, 1 first line (F11), 2 right (F12), 3 tab stops (F2)
@@ -159,6 +164,17 @@ public:
     void SaveScreen(int n);
     void ChangeScreen(int index);
 
+    // ---- Help, the About window, the maker's page and mail ----
+    void AboutOk();                  // the About window, made on first use
+    TfmAboutForm* AboutForm() const; // null until then
+    void N36Click();                 // "О программе": centred over the window, modal
+    void N35Click();                 // "Содержание": the help at topic 10
+    void WWW1Click();                // the maker's web page in the desktop's browser
+    void N18Click();                 // a new mail to the author in the desktop's mail program
+    void ShowHelp(int context);      // the help window at the topic of a help context number
+    HelpWindow* Help() const;        // null until the help is first shown
+    int HelpContextFor(QWidget* target) const; // the topic F1 opens for a menu or control
+
     // ---- Recent files ----
     void SaveHist();
     void LoadHist();
@@ -176,6 +192,7 @@ private:
     void FollowDocument();
     void BuildToolbar(QWidget* panel);
     void BuildMenus();
+    void ConnectHelp();
     void ApplyAppearance(const struct Appearance& appearance);
     void ApplyDefAttributes();
     bool SaveInto(const QString& path, int code);
@@ -191,6 +208,9 @@ private:
     std::unique_ptr<KeyboardLayouts> layouts_;
     std::unique_ptr<FindDialog> findDialog_;
     std::unique_ptr<FindDialog> replaceDialog_;
+    std::unique_ptr<TfmAboutForm> aboutForm_;
+    std::unique_ptr<HelpWindow> helpWindow_;
+    std::unique_ptr<HelpKey> helpKey_;
     QStringList arguments_;
     QString openDirectory_;
     QString saveDirectory_;
