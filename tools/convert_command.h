@@ -13,5 +13,5 @@ std::optional<int> ParseCodePageName(const QString& name);
 bool NeedsDocument(const QStringList& arguments);
 
 // quorvane-convert [--pdos] --from CP --to CP INPUT OUTPUT ("-": standard input or output).
-// Returns the exit status; messages go to `err`.
+// Returns the exit status; messages go to `err`. "--help" and "--version" write to `out`.
 int RunConvertCommand(const QStringList& arguments, std::FILE* in, std::FILE* out, std::FILE* err);
