@@ -9,6 +9,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation clang-format
     librsvg2-bin    # the program's pictures are drawn as SVG and made into PNG by the build
+    # what checks the installed files and the package
+    desktop-file-utils appstream dpkg-dev file groff-base man-db
 )
 
 missing=()
