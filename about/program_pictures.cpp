@@ -2,12 +2,18 @@
 
 #include "about/program_info.h"
 
-namespace {
-const int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+#include <QDir>
 
+namespace {
+// Every size the build made ("quorvane-16.png" … "quorvane-256.png").
 QIcon BuiltInIcon() {
     QIcon icon;
-    for (int size : kIconSizes) icon.addFile(QString(":/about/quorvane-%1.png").arg(size));
+    const QDir images(":/about");
+    for (const QString& name : images.entryList({"quorvane-*.png"}, QDir::Files)) {
+        bool isSize = false;
+        name.mid(9).chopped(4).toInt(&isSize); // "quorvane-" N ".png"
+        if (isSize) icon.addFile(images.filePath(name));
+    }
     return icon;
 }
 } // namespace

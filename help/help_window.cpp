@@ -131,6 +131,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         SearchEdit->setFocus();
         SearchEdit->selectAll();
     });
+    auto* howTo = new QShortcut(QKeySequence::HelpContents, this);
+    connect(howTo, &QShortcut::activated, this, [this] { ShowPage("helpwindow.html"); });
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
 }

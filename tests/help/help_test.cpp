@@ -193,6 +193,14 @@ TEST_F(HelpWindowTest, BackForwardAndContentsWalkThePagesSeen) {
     EXPECT_FALSE(help.ForwardButton->isEnabled());
     help.HomeButton->click();
     EXPECT_EQ(help.CurrentPage(), "window.html");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+    QTest::keyClick(help.Browser, Qt::Key_F1); // how to use the help
+    EXPECT_EQ(help.CurrentPage(), "helpwindow.html");
+    QTest::keyClick(help.Browser, Qt::Key_Left, Qt::AltModifier);
+    // A button's shortcut clicks it the way a hand does, a moment later.
+    for (int waited = 0; help.CurrentPage() != "window.html" && waited < 2000; waited += 20)
+        QTest::qWait(20);
+    EXPECT_EQ(help.CurrentPage(), "window.html");
     // A link followed inside the window.
     help.Browser->setSource(help.Browser->source().resolved(QUrl("keys.html#text")));
     EXPECT_EQ(help.CurrentPage(), "keys.html");
