@@ -10,6 +10,9 @@ packages=(
     fonts-liberation clang-format
     poppler-utils
     xdg-utils desktop-file-utils shared-mime-info libfile-mimeinfo-perl file
+    librsvg2-bin    # the program's pictures are drawn as SVG and made into PNG by the build
+    # what checks the installed files and the package
+    desktop-file-utils appstream dpkg-dev file groff-base man-db
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "tools/convert_command.h"
 
+#include "about/program_info.h"
 #include "codepage/detector.h"
 #include "codepage/sysbib.h"
 #include "codepage/tconv.h"
@@ -30,6 +31,22 @@ const char* const kUsage =
     "  --detect: для каждого файла строка «имя, кодировка, уверенность 0…1».\n";
 
 constexpr int kAutoCode = -2; // --from auto
+
+const char* const kHelp =
+    "\nПерекодирует файл из одной кодировки русского текста в другую так же, как Quorvane\n"
+    "читает и сохраняет тексты (концы строк становятся CR LF).\n"
+    "\n"
+    "  --from КОДИРОВКА  кодировка входного файла (auto — определить по тексту)\n"
+    "  --to КОДИРОВКА    кодировка выходного файла\n"
+    "  --pdos            псевдографика MS-DOS похожими знаками Windows-1251\n"
+    "  --detect ФАЙЛ...  для каждого файла строка: имя, кодировка, уверенность 0…1\n"
+    "  --help            эта справка\n"
+    "  --version         версия программы\n"
+    "\n"
+    "Кодировки: dos (MS-DOS 866), win (Windows 1251), koi (KOI-8R), mac (Macintosh),\n"
+    "iso (ISO 8859-5), rtf (RTF) или их номера 0…5.\n"
+    "Выходной файл заменяется только записанным целиком. Код возврата: 0 — готово,\n"
+    "1 — ошибка чтения или записи, 2 — неверные аргументы.\n";
 
 struct Arguments {
     bool pdos = false;
@@ -148,6 +165,18 @@ std::optional<int> ParseCodePageName(const QString& name) {
 }
 
 int RunConvertCommand(const QStringList& arguments, std::FILE* in, std::FILE* out, std::FILE* err) {
+    if (arguments.contains("--help") || arguments.contains("-h")) {
+        std::fputs(kUsage, out);
+        std::fputs(kHelp, out);
+        return 0;
+    }
+    if (arguments.contains("--version")) {
+        std::fprintf(out, "quorvane-convert (%s) %s\n%s\n",
+                     program_info::ProductName().toUtf8().constData(),
+                     program_info::Version().toUtf8().constData(),
+                     program_info::Copyright().toUtf8().constData());
+        return 0;
+    }
     Arguments args;
     if (const QString problem = Parse(arguments, args); !problem.isEmpty()) {
         Say(err, problem);

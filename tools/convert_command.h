@@ -17,5 +17,5 @@ bool NeedsDocument(const QStringList& arguments);
 
 // quorvane-convert [--pdos] --from CP --to CP INPUT OUTPUT ("-": standard input or output;
 // --from auto: the code page the detector finds), or quorvane-convert --detect FILE...
-// Returns the exit status; messages go to `err`.
+// Returns the exit status; messages go to `err`. "--help" and "--version" write to `out`.
 int RunConvertCommand(const QStringList& arguments, std::FILE* in, std::FILE* out, std::FILE* err);

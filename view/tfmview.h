@@ -28,6 +28,9 @@ struct TDragDropInfo;
 struct WindowEntry;
 class SetupHost;
 class TfmSetup;
+class TfmAboutForm;
+class HelpWindow;
+class HelpKey;
 
 // The document window: one per process. Its state and handlers keep the names the program's
 // documentation gives them; the logic that needs no window lives in small classes beside it
@@ -72,6 +75,8 @@ public:
     QAction *N27, *N28, *meColor, *meFont, *N47, *N48, *N49, *N50, *N29, *meDefault, *N44;
     std::array<QAction*, 5> mmSaved{}; // mmSaved1 … mmSaved5
     std::array<QAction*, 5> pmSaved{}; // pmSaved1 … pmSaved5
+    // Help.
+    QAction *N35, *N36, *WWW1, *N18;
 
     // ---- Editing state ----
     int IndentMode = 0; // 0 none, 1 first line (F11), 2 right (F12), 3 tab stops (F2)
@@ -180,6 +185,16 @@ public:
     std::function<bool()> PageSetupCommand;
     // The settings dialog's input box (caption, prompt); nothing for Cancel. None: Qt's own.
     std::function<std::optional<QString>(const QString&, const QString&)> InputQuery;
+    // ---- Help, the About window, the maker's page and mail ----
+    void AboutOk();                  // the About window, made on first use
+    TfmAboutForm* AboutForm() const; // null until then
+    void N36Click();                 // "О программе": centred over the window, modal
+    void N35Click();                 // "Содержание": the help at topic 10
+    void WWW1Click();                // the maker's web page in the desktop's browser
+    void N18Click();                 // a new mail to the author in the desktop's mail program
+    void ShowHelp(int context);      // the help window at the topic of a help context number
+    HelpWindow* Help() const;        // null until the help is first shown
+    int HelpContextFor(QWidget* target) const; // the topic F1 opens for a menu or control
 
     // ---- Recent files ----
     void SaveHist();
@@ -212,6 +227,7 @@ private:
     void AcceptDroppedFiles();
     void CloseWhenAsked();
     FileDialogRequest OpenRequest() const;
+    void ConnectHelp();
     void ApplyAppearance(const struct Appearance& appearance);
     void ApplyDefAttributes();
     bool SaveInto(const QString& path, int code);
@@ -230,6 +246,9 @@ private:
     std::unique_ptr<WindowPeers> peers_;
     std::unique_ptr<SetupHost> setupHost_; // outlives the dialog that uses it
     std::unique_ptr<TfmSetup> setup_;
+    std::unique_ptr<TfmAboutForm> aboutForm_;
+    std::unique_ptr<HelpWindow> helpWindow_;
+    std::unique_ptr<HelpKey> helpKey_;
     QStringList arguments_;
     QString openDirectory_;
     QString saveDirectory_;

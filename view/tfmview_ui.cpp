@@ -1,7 +1,10 @@
 // The document window's creation: toolbar, menus, the text control.
 #include "view/tfmview.h"
 
+#include "about/about_form.h"
 #include "document/document_session.h"
+#include "help/help_key.h"
+#include "help/help_window.h"
 #include "richedit/trichedit.h"
 #include "settings/setup/setup_host.h"
 #include "settings/setup/tfmsetup.h"
@@ -56,6 +59,7 @@ TfmView::TfmView(Dialogs& dialogs, QStringList arguments, QWidget* parent)
     BuildMenus();
     FollowDocument();
     BuildWindowCommands();
+    ConnectHelp();
     connect(RichEdit1, &TRichEdit::Changed, this, &TfmView::RichEdit1Change);
     connect(RichEdit1, &TRichEdit::SelectionChange, this, &TfmView::RichEdit1SelectionChange);
     connect(RichEdit1, &TRichEdit::KeyDown, this, &TfmView::RichEdit1KeyDown);
@@ -336,10 +340,10 @@ void TfmView::BuildMenus() {
     N6 = meWnd->addSeparator();
 
     N34 = bar->addMenu("Помощь");
-    item(N34, "Содержание", false);
-    item(N34, "О программе", false);
-    item(N34, "WWW страница", false);
-    item(N34, "Письмо автору", false);
+    N35 = item(N34, "Содержание");
+    N36 = item(N34, "О программе");
+    WWW1 = item(N34, "WWW страница");
+    N18 = item(N34, "Письмо автору");
 
     PopupMenu1 = new QMenu(this);
     N1 = item(PopupMenu1, "Выделить все (Ctrl-A)");

@@ -274,6 +274,29 @@ TEST(ConvertCommandProgram, UsageErrorGoesToStandardError) {
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("Использование"));
 }
 
+TEST(ConvertCommandProgram, HelpAndVersionGoToStandardOutput) {
+    const struct {
+        QStringList args;
+        QStringList said; // each of these on standard output
+    } cases[] = {
+        {{"--help"}, {"Использование", "--from", "--to", "--pdos", "koi", "--version"}},
+        {{"-h"}, {"Использование"}},
+        {{"--from", "koi", "--help"}, {"Использование"}}, // whatever else is there
+        {{"--version"}, {"quorvane-convert (Quorvane) 1.40\n", "Brenmoor"}},
+    };
+    for (const auto& c : cases) {
+        QProcess p;
+        p.start(QUORVANE_CONVERT_BIN, c.args);
+        ASSERT_TRUE(p.waitForFinished());
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << what;
+        EXPECT_TRUE(p.readAllStandardError().isEmpty()) << what;
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        for (const QString& part : c.said)
+            EXPECT_TRUE(out.contains(part)) << what << ": no «" << part.toStdString() << "»";
+    }
+}
+
 // ---- Read faults, special files and owners, through the program itself ----
 
 struct ProgramRun {
