@@ -4,7 +4,8 @@
 
 namespace {
 
-const QString kIcon = QStringLiteral("accessories-text-editor");
+// The program's own icon in the hicolor theme, as the installed entry names it.
+const QString kIcon = QStringLiteral("quorvane");
 const QString kDefaultsGroup = QStringLiteral("[Default Applications]");
 
 // A value of a desktop entry: backslash, newline, tab and carriage return escaped.
