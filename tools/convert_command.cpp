@@ -2,6 +2,7 @@
 
 #include "codepage/sysbib.h"
 #include "codepage/tconv.h"
+#include "core/font_attributes.h"
 #include "core/stream_error.h"
 #include "platform/errno_text.h"
 #include "platform/file_saver.h"
@@ -10,6 +11,7 @@
 #include "tools/convert_input.h"
 
 #include <QFile>
+#include <QFont>
 #include <QTextDocument>
 
 #include <sys/stat.h>
@@ -84,6 +86,15 @@ QString WhatBecameOf(OutputKind kind, const QString& output) {
     return {};
 }
 
+// The editor's default font: RTF written here names it for text that has no font of its own,
+// as the window's save does.
+QFont EditorDefaultFont() {
+    const TFontAttributes editor;
+    QFont font(editor.Name);
+    font.setPointSize(editor.Size);
+    return font;
+}
+
 QString Reason(int error, const QString& otherwise) {
     return error != 0 ? ErrnoText(error) : otherwise;
 }
@@ -144,6 +155,7 @@ int RunConvertCommand(const QStringList& arguments, std::FILE* in, std::FILE* ou
             if (args.from == rcRtf || args.to == rcRtf) {
                 // Through a document, exactly as the window loads and saves.
                 QTextDocument document;
+                document.setDefaultFont(EditorDefaultFont());
                 text_stream::Load(document, *input, args.from != rcRtf, reading);
                 text_stream::Save(document, output, args.to != rcRtf, writing);
             } else {
