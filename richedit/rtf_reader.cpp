@@ -140,7 +140,8 @@ private:
     QByteArray pendingBytes_;
     QString run_;
     CharState runState_;
-    QTextCharFormat runFormat_; // as it was when the run began
+    QTextCharFormat runFormat_;   // as it was when the run began
+    QTextCharFormat firstFormat_; // of the paragraph's first text: its list marker shows in it
     bool paragraphHasContent_ = false;
     int paragraphsEnded_ = 0;
     std::optional<QList<int>> rowTabsTwips_; // the tab stops of a paragraph that ends a row
@@ -221,6 +222,7 @@ void RtfReader::AppendText(const QString& text) {
         // The format is taken now, with the fonts the text was decoded in.
         runState_ = Top().chr;
         runFormat_ = CharFormat(runState_);
+        if (!paragraphHasContent_) firstFormat_ = runFormat_;
     }
     if (pendingCellTabs_ > 0) { // the cells before this text's one, one tab each
         run_ += QString(pendingCellTabs_, u'\t');
@@ -334,8 +336,12 @@ void RtfReader::EndParagraph(bool last) {
     const ParaState& p = Top().para;
     const std::optional<QTextListFormat> list = ListFormat(p);
     cursor_.setBlockFormat(BlockFormat(p, list.has_value()));
-    if (list) JoinList(p, *list);
-    else lastPnList_ = nullptr;
+    if (list) {
+        if (paragraphHasContent_) cursor_.setBlockCharFormat(firstFormat_);
+        JoinList(p, *list);
+    } else {
+        lastPnList_ = nullptr;
+    }
     if (!last) {
         cursor_.insertBlock(QTextBlockFormat(), QTextCharFormat());
         paragraphHasContent_ = false;
