@@ -2,10 +2,9 @@
 
 #include "richedit/format_properties.h"
 #include "richedit/rtf_codepages.h"
-#include "richedit/rtf_list_table.h"
+#include "richedit/rtf_list_items.h"
 #include "richedit/rtf_lists.h"
 #include "richedit/rtf_tokenizer.h"
-#include "richedit/text_list_builder.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -78,7 +77,7 @@ struct Font {
 class RtfReader {
 public:
     RtfReader(QTextDocument& doc, QByteArrayView input)
-        : doc_(doc), tokens_(input), cursor_(&doc), listBuilder_(doc) {}
+        : doc_(doc), tokens_(input), cursor_(&doc), lists_(doc) {}
     void Run();
 
 private:
@@ -104,8 +103,6 @@ private:
     void EndRow();
     QTextCharFormat CharFormat(const CharState& s) const;
     QTextBlockFormat BlockFormat(const ParaState& p, bool listItem) const;
-    std::optional<QTextListFormat> ListFormat(const ParaState& p) const;
-    void JoinList(const ParaState& p, QTextListFormat format);
     int CodePageOfFont(int font) const;
 
     QTextDocument& doc_;
@@ -124,13 +121,8 @@ private:
     std::vector<QColor> colors_;
     int red_ = -1, green_ = -1, blue_ = -1;
 
-    // Lists: what the file defines, and the document's list each of its levels goes on in.
-    RtfListTable listTable_;
-    QString levelText_;                                   // of the \leveltext being read
-    std::map<std::pair<int, int>, QTextList*> fileLists_; // (\ls, level) → the document's list
-    std::map<int, QTextList*> pnLists_;                   // number format → the open \pn list
-    QTextList* lastPnList_ = nullptr;                     // the \pn list of the last paragraph
-    TextListBuilder listBuilder_;
+    RtfListItems lists_;
+    QString levelText_; // of the \leveltext being read
 
     TableRow row_;
     int pendingCellTabs_ = 0; // cells ended before the text of the next one
@@ -172,14 +164,14 @@ void RtfReader::PopGroup() {
     stack_.pop_back();
     switch (closing.dest) {
     case Dest::List:
-        if (Top().dest == Dest::ListTable) listTable_.EndList();
+        if (Top().dest == Dest::ListTable) lists_.Table().EndList();
         break;
     case Dest::ListOverride:
-        if (Top().dest == Dest::ListOverrideTable) listTable_.EndOverride();
+        if (Top().dest == Dest::ListOverrideTable) lists_.Table().EndOverride();
         break;
     case Dest::LevelText:
         if (Top().dest == Dest::ListLevel)
-            listTable_.SetLevelText(rtf::LevelTextOfGroup(levelText_));
+            lists_.Table().SetLevelText(rtf::LevelTextOfGroup(levelText_));
         break;
     case Dest::Pn:
         if (Top().dest == Dest::Body) {
@@ -281,66 +273,25 @@ QTextBlockFormat RtfReader::BlockFormat(const ParaState& p, bool listItem) const
     return f;
 }
 
-// The list a paragraph is an item of: a level of a list of the \listtable, else the old
-// numbering of {\*\pn}; nothing for a level without a marker.
-std::optional<QTextListFormat> RtfReader::ListFormat(const ParaState& p) const {
-    if (p.ls > 0) {
-        if (const rtf::ListLevel* level = listTable_.Level(p.ls, p.ilvl))
-            return rtf::ListFormatOf(*level, qBound(0, p.ilvl, rtf::kListLevels - 1), p.ls);
-    }
-    if (p.pn < 0 && p.ls <= 0) return std::nullopt;
-    // A list the file does not define shows bullets, as it did for the programs that wrote it
-    // without a list table.
-    rtf::ListLevel level;
-    level.numberFormat = p.pn < 0 ? rtf::kNfcBullet : p.pn;
-    level.startAt = p.pnStart;
-    return rtf::ListFormatOf(level, 0, 0);
-}
-
-void RtfReader::JoinList(const ParaState& p, QTextListFormat format) {
-    const QTextBlock block = cursor_.block();
-    // A marker needs room before the text: a paragraph without an indent of its own gets the
-    // list's.
-    if (block.blockFormat().leftMargin() > 0) format.setIndent(0);
-    if (format.hasProperty(kListNumber)) {
-        // Word's numbering: a list goes on through other paragraphs and lists, and its deeper
-        // levels start again after an item of a higher one.
-        const int level = format.intProperty(kListLevel);
-        for (auto it = fileLists_.upper_bound({p.ls, level});
-             it != fileLists_.end() && it->first.first == p.ls;)
-            it = fileLists_.erase(it);
-        QTextList*& list = fileLists_[{p.ls, level}];
-        if (list) listBuilder_.Add(list, block);
-        else list = cursor_.createList(format);
-        lastPnList_ = nullptr;
-        return;
-    }
-    // WordPad's numbering goes on over consecutive paragraphs only.
-    QTextList*& list = pnLists_[format.intProperty(kListNumberFormat)];
-    if (list && list == lastPnList_) listBuilder_.Add(list, block);
-    else list = cursor_.createList(format);
-    lastPnList_ = list;
-}
-
 void RtfReader::EndParagraph(bool last) {
     FlushBytes();
     FlushRun();
     pendingCellTabs_ = 0; // empty cells at the end of a row show nothing
     if (last && !paragraphHasContent_ && doc_.blockCount() > 1) {
         // The paragraph mark after the last \par: the document's own final mark.
-        listBuilder_.Finish();
+        lists_.Finish();
         QTextCursor c = cursor_;
         c.deletePreviousChar();
         return;
     }
     const ParaState& p = Top().para;
-    const std::optional<QTextListFormat> list = ListFormat(p);
+    const std::optional<QTextListFormat> list = lists_.FormatOf(p.ls, p.ilvl, p.pn, p.pnStart);
     cursor_.setBlockFormat(BlockFormat(p, list.has_value()));
     if (list) {
         if (paragraphHasContent_) cursor_.setBlockCharFormat(firstFormat_);
-        JoinList(p, *list);
+        lists_.Join(cursor_, *list);
     } else {
-        lastPnList_ = nullptr;
+        lists_.Interrupt();
     }
     if (!last) {
         cursor_.insertBlock(QTextBlockFormat(), QTextCharFormat());
@@ -454,9 +405,9 @@ void RtfReader::OnDestinationWord(const QByteArrayView w) {
     else known = false;
 
     if (known) {
-        if (d == Dest::List) listTable_.BeginList();
-        if (d == Dest::ListOverride) listTable_.BeginOverride();
-        if (d == Dest::ListLevel) listTable_.BeginLevel();
+        if (d == Dest::List) lists_.Table().BeginList();
+        if (d == Dest::ListOverride) lists_.Table().BeginOverride();
+        if (d == Dest::ListLevel) lists_.Table().BeginLevel();
         if (d == Dest::LevelText) levelText_.clear();
         if (w == "footnote") ++footnotes_; // its text is not shown, its mark is
         // Runs read so far keep the fonts and colours they were read with.
@@ -693,15 +644,15 @@ bool RtfReader::OnListWord(QByteArrayView w, int p) {
     Group& g = Top();
     switch (g.dest) {
     case Dest::List:
-        if (w == "listid") listTable_.SetListId(p);
+        if (w == "listid") lists_.Table().SetListId(p);
         return true;
     case Dest::ListLevel:
-        if (w == "levelnfc" || w == "levelnfcn") listTable_.SetNumberFormat(p);
-        else if (w == "levelstartat") listTable_.SetStartAt(p);
+        if (w == "levelnfc" || w == "levelnfcn") lists_.Table().SetNumberFormat(p);
+        else if (w == "levelstartat") lists_.Table().SetStartAt(p);
         return true;
     case Dest::ListOverride:
-        if (w == "listid") listTable_.SetOverrideListId(p);
-        else if (w == "ls") listTable_.SetOverrideNumber(p);
+        if (w == "listid") lists_.Table().SetOverrideListId(p);
+        else if (w == "ls") lists_.Table().SetOverrideNumber(p);
         return true;
     case Dest::Pn: {
         static const struct {
@@ -813,7 +764,7 @@ void RtfReader::Run() {
 
 void RtfReader::Finish(bool undo) {
     EndParagraph(true);
-    listBuilder_.Finish();
+    lists_.Finish();
     cursor_.endEditBlock();
     doc_.setUndoRedoEnabled(undo);
     doc_.setModified(false);
