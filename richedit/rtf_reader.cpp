@@ -203,8 +203,10 @@ void RtfReader::FlushBytes() {
     const QByteArray bytes = std::move(pendingBytes_);
     pendingBytes_.clear();
     if (stack_.empty()) return;
-    if (Top().dest == Dest::Body)
-        AppendText(decoder_.Decode(CodePageOfFont(Top().chr.font), bytes));
+    if (Top().dest != Dest::Body) return;
+    QString text = decoder_.Decode(CodePageOfFont(Top().chr.font), bytes);
+    if (bytes.contains('\0')) text.remove(QChar(0)); // \'00, like \u0, is no character
+    AppendText(text);
 }
 
 void RtfReader::AppendText(const QString& text) {

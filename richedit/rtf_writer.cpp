@@ -107,19 +107,20 @@ void RtfWriter::Text(const QString& text, int charset, QByteArray& out) const {
             out += "\\line ";
         } else if (c == 0x00AD) {
             out += "\\-";
-        } else if (c == QChar::ObjectReplacementCharacter) {
-            // an embedded object has no RTF form here
-        } else if (symbol && c >= 0xF020 && c <= 0xF0FF) {
-            // A glyph of a symbol font is its byte.
+        } else if (c == QChar::ObjectReplacementCharacter || c == 0) {
+            // an embedded object has no RTF form here, and NUL is no character in RTF
+        } else if (symbol && c >= 0xF020 && c <= 0xF0FF && c != 0xF0B7) {
+            // A glyph of a symbol font is its byte (but its byte B7 reads as the bullet).
             const unsigned char b = c - 0xF000;
             if (b < 0x7F && b != '\\' && b != '{' && b != '}') out += char(b);
             else out += HexByte(b);
         } else if (c >= 0x20 && c < 0x7F && !symbol) {
             out += char(c);
         } else {
-            const unsigned char b = cyrillic && c >= 0x80   ? cp1251::FromUnicode(c)
-                                    : symbol && c == 0x2022 ? 0xB7 // the bullet of Symbol
-                                                            : '?';
+            const unsigned char b = cyrillic && c >= 0x80 ? cp1251::FromUnicode(c)
+                                    : symbol && (c == 0x2022 || c == 0xF0B7)
+                                        ? 0xB7 // the bullet of Symbol
+                                        : '?';
             out += "\\u" + QByteArray::number(qint16(c));
             out += HexByte(b == '?' ? 0x3F : b);
         }

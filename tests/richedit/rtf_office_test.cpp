@@ -242,15 +242,17 @@ TEST(RtfWriter, TextInASymbolFontIsItsBytes) {
     // A symbol font's text reads as U+F0xx; other characters in such a font are written as
     // Unicode, so that a file that named the font only after its text reads back the same.
     QTextDocument doc;
-    ReadRtf(doc, R"({\rtf1\ansi{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset2 Symbol;}}\f1 a\'b7\'d7})");
+    ReadRtf(
+        doc,
+        R"({\rtf1\ansi{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset2 Symbol;}}\f1 a\'b7\'d7\u-3913?})");
     QTextCursor c(&doc);
     c.movePosition(QTextCursor::End);
     QTextCharFormat symbol = c.charFormat();
     c.insertText("S", symbol);
-    EXPECT_EQ(doc.toPlainText(), QString::fromUtf16(u"\uF061\u2022\uF0D7S"));
+    EXPECT_EQ(doc.toPlainText(), QString::fromUtf16(u"\uF061\u2022\uF0D7\uF0B7S"));
     const QByteArray rtf = WriteRtf(doc);
     EXPECT_TRUE(rtf.contains("\\fcharset2 Symbol;}")) << rtf.toStdString();
-    EXPECT_TRUE(rtf.contains("a\\u8226\\'b7\\'d7\\u83\\'3f")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("a\\u8226\\'b7\\'d7\\u-3913\\'b7\\u83\\'3f")) << rtf.toStdString();
     QTextDocument back;
     ReadRtf(back, rtf);
     EXPECT_EQ(back.toPlainText(), doc.toPlainText());

@@ -52,6 +52,7 @@ two\
 three})",
          u"onetwo\nthree"},                // line breaks are no text
         {R"({\rtf1 a\'zzb\'4})", u"azzb"}, // broken escapes
+        {R"({\rtf1 a\'00b})", u"ab"},      // no NUL in the text
         {R"({\rtf1 {\info{\title T}{\author A}}{\stylesheet{\s1 Heading;}}text})", u"text"},
         {R"({\rtf1 {\field{\*\fldinst HYPERLINK "x"}{\fldrslt shown}}})", u"shown"},
         {R"({\rtf1 a{\pntext 1.\tab}{\listtext 2.\tab}b})", u"ab"},
