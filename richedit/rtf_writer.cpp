@@ -143,6 +143,11 @@ void RtfWriter::Run(const QTextFragment& fragment, QByteArray& out) {
         out += "\\cf" + QByteArray::number(ColorIndex(f.foreground().color()));
     out += ' ';
     Text(fragment.text(), font.charset, out);
+    // LibreOffice starts a new paragraph where \plain (or \par) meets a raised or lowered run
+    // that was not ended with \nosupersub.
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript ||
+        f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        out += "\\nosupersub";
 }
 
 void RtfWriter::Paragraph(const QTextBlock& block, QByteArray& out) {
