@@ -1,4 +1,6 @@
-// Reading and writing a 5 MB RTF file, against a plain-text load of the same text.
+// Reading and writing a 5 MB RTF file, against a plain-text load of the same text; reading a
+// long numbered list as Word writes it; reading 50 MB of empty paragraphs (time and the
+// process's peak memory: run it alone, --benchmark_filter=EmptyParagraphs).
 #include "bench/sample_text.h"
 #include "codepage/tconv.h"
 #include "richedit/rtf_reader.h"
@@ -12,6 +14,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -77,9 +81,62 @@ void WriteRtf5MB(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(WriteRtf(doc));
 }
 
+// One numbered list of `items` paragraphs in Word's form.
+QByteArray WordList(int items) {
+    QByteArray rtf =
+        "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}}"
+        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1"
+        "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid1}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}\r\n";
+    for (int i = 1; i <= items; ++i)
+        rtf += "{\\listtext " + QByteArray::number(i) +
+               ".\\tab}\\pard\\fi-360\\li720\\ls1\\ilvl0\\f0 \\'ef\\'f3\\'ed\\'ea\\'f2 " +
+               QByteArray::number(i) + "\\par\r\n";
+    return rtf + "}";
+}
+
+void ReadLongList(benchmark::State& state) {
+    const QByteArray rtf = WordList(int(state.range(0)));
+    for (auto _ : state) {
+        QTextDocument doc;
+        ReadRtf(doc, rtf);
+    }
+    state.counters["items"] = double(state.range(0));
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
+}
+
+void ReadEmptyParagraphs(benchmark::State& state) {
+    constexpr qsizetype kParagraphs = 12'500'000;
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    rtf.reserve(kParagraphs * 4 + 16);
+    for (qsizetype i = 0; i < kParagraphs; ++i) rtf += "\\par";
+    rtf += '}';
+    for (auto _ : state) {
+        QTextDocument doc;
+        ReadRtf(doc, rtf);
+        state.counters["paragraphs"] = doc.blockCount();
+    }
+    state.counters["rtf_MB"] = rtf.size() / 1048576.0;
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+
 BENCHMARK(PlainLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadRtf5MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(WriteRtf5MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReadLongList)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(25000)
+    ->Arg(50000);
+BENCHMARK(ReadEmptyParagraphs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

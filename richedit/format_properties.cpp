@@ -17,6 +17,11 @@ void SetIndents(QTextBlockFormat& format, const ParagraphIndents& indents) {
     format.setProperty(kRightIndentPt, indents.right);
 }
 
+void SetListItemIndents(QTextBlockFormat& format, const ParagraphIndents& indents) {
+    SetIndents(format, indents);
+    format.setTextIndent(0);
+}
+
 // The exact values when the format carries them, else what its margins say.
 ParagraphIndents IndentsOf(const QTextBlockFormat& format) {
     ParagraphIndents indents;

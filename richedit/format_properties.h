@@ -4,13 +4,21 @@
 #include <QTextFormat>
 
 // Values that travel with the document's formats beyond what Qt keeps itself: the exact point
-// values of a paragraph's indents and the character set of a character's font (Qt fonts have
-// none; RTF writes it as \fcharsetN).
+// values of a paragraph's indents, the character set of a character's font (Qt fonts have
+// none; RTF writes it as \fcharsetN) and what a list was in the file it came from.
 enum FormatProperty : int {
     kFirstIndentPt = QTextFormat::UserProperty + 1,
     kLeftIndentPt,
     kRightIndentPt,
     kCharset,
+    // Of a list: the number of the file's list (RTF \lsN) whose items it shows, its level
+    // (0 … 8), the number format of that level (\levelnfcN), the number of its first item and
+    // the level's text with the places of the numbers as U+0000 … U+0008.
+    kListNumber,
+    kListLevel,
+    kListNumberFormat,
+    kListStartAt,
+    kListLevelText,
 };
 
 // Indents and tab stops are kept in points; the document lays out in pixels of 1/96 inch.
@@ -27,4 +35,7 @@ struct ParagraphIndents {
 };
 
 void SetIndents(QTextBlockFormat& format, const ParagraphIndents& indents);
+// The same indents for an item of a list: its text starts at `first + left` on every line and
+// its marker hangs before it.
+void SetListItemIndents(QTextBlockFormat& format, const ParagraphIndents& indents);
 ParagraphIndents IndentsOf(const QTextBlockFormat& format);

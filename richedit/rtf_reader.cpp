@@ -2,6 +2,8 @@
 
 #include "richedit/format_properties.h"
 #include "richedit/rtf_codepages.h"
+#include "richedit/rtf_list_items.h"
+#include "richedit/rtf_lists.h"
 #include "richedit/rtf_tokenizer.h"
 
 #include <QTextBlock>
@@ -10,6 +12,7 @@
 #include <QTextList>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -27,6 +30,7 @@ enum class Dest {
     ListLevel,
     ListOverrideTable,
     ListOverride,
+    LevelText,
     Pn, // the old (WordPad) paragraph numbering
 };
 
@@ -34,18 +38,19 @@ struct CharState {
     int font = -1;
     int halfPoints = 24;
     bool bold = false, italic = false, underline = false, strike = false;
+    bool hidden = false; // \v
+    QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
     int color = 0;
     bool operator==(const CharState&) const = default;
 };
-
-enum class ListKind { None, Bullet, Number };
 
 struct ParaState {
     Qt::Alignment align = Qt::AlignLeft;
     int firstTwips = 0, leftTwips = 0, rightTwips = 0; // RTF: \fi relative to \li
     QList<int> tabsTwips;
-    ListKind pn = ListKind::None; // from {\*\pn}
-    int ls = 0;                   // from \lsN
+    int pn = -1;     // from {\*\pn}: the number format (rtf::kNfc…), -1 for none
+    int pnStart = 1; // \pnstart
+    int ls = 0;      // from \lsN
     int ilvl = 0;
 };
 
@@ -54,6 +59,13 @@ struct Group {
     CharState chr;
     ParaState para;
     int uc = 1;
+    int paragraphsBefore = 0; // paragraphs ended before the group began
+};
+
+// A row of a table: the right edges of its cells (\cellxN) and where the row starts.
+struct TableRow {
+    QList<int> cellRightsTwips;
+    int leftTwips = 0; // \trleft
 };
 
 struct Font {
@@ -65,7 +77,7 @@ struct Font {
 class RtfReader {
 public:
     RtfReader(QTextDocument& doc, QByteArrayView input)
-        : doc_(doc), tokens_(input), cursor_(&doc) {}
+        : doc_(doc), tokens_(input), cursor_(&doc), lists_(doc) {}
     void Run();
 
 private:
@@ -77,7 +89,10 @@ private:
     void OnBytes(QByteArrayView bytes);
     void OnUnicode(int code);
     void OnDestinationWord(const QByteArrayView word);
+    bool OnListWord(QByteArrayView w, int p);
+    bool OnTableWord(QByteArrayView w, int p);
     void OnTableText(QByteArrayView bytes);
+    void OnLevelText(QByteArrayView bytes);
     void Finish(bool undo);
 
     // Text of the body.
@@ -85,9 +100,9 @@ private:
     void AppendText(const QString& text);
     void FlushRun();
     void EndParagraph(bool last = false);
+    void EndRow();
     QTextCharFormat CharFormat(const CharState& s) const;
-    QTextBlockFormat BlockFormat(const ParaState& p) const;
-    ListKind KindOfList(int ls, int ilvl) const;
+    QTextBlockFormat BlockFormat(const ParaState& p, bool listItem) const;
     int CodePageOfFont(int font) const;
 
     QTextDocument& doc_;
@@ -106,20 +121,22 @@ private:
     std::vector<QColor> colors_;
     int red_ = -1, green_ = -1, blue_ = -1;
 
-    // Lists: level kinds of each list, and list overrides.
-    std::map<int, std::vector<ListKind>> listLevels_; // listid → kinds by level
-    std::vector<ListKind> readingLevels_;
-    int readingListId_ = 0;
-    std::map<int, int> overrides_; // ls → listid
-    int readingOverrideList_ = 0, readingOverrideLs_ = 0;
-    std::map<int, QTextList*> openLists_; // ls (or -kind for \pn) → the document's list
-    QTextList* lastList_ = nullptr;
+    RtfListItems lists_;
+    QString levelText_; // of the \leveltext being read
+
+    TableRow row_;
+    int pendingCellTabs_ = 0; // cells ended before the text of the next one
+    int footnotes_ = 0;
 
     rtf::ByteDecoder decoder_;
     QByteArray pendingBytes_;
     QString run_;
     CharState runState_;
+    QTextCharFormat runFormat_;   // as it was when the run began
+    QTextCharFormat firstFormat_; // of the paragraph's first text: its list marker shows in it
     bool paragraphHasContent_ = false;
+    int paragraphsEnded_ = 0;
+    std::optional<QList<int>> rowTabsTwips_; // the tab stops of a paragraph that ends a row
 };
 
 void RtfReader::PushGroup() {
@@ -130,6 +147,7 @@ void RtfReader::PushGroup() {
         return;
     }
     Group g = stack_.empty() ? Group{} : Top();
+    g.paragraphsBefore = paragraphsEnded_;
     stack_.push_back(g);
     destinationExpected_ = true;
 }
@@ -146,19 +164,29 @@ void RtfReader::PopGroup() {
     stack_.pop_back();
     switch (closing.dest) {
     case Dest::List:
-        if (readingListId_ != 0) listLevels_[readingListId_] = readingLevels_;
+        if (Top().dest == Dest::ListTable) lists_.Table().EndList();
         break;
     case Dest::ListOverride:
-        if (readingOverrideLs_ != 0) overrides_[readingOverrideLs_] = readingOverrideList_;
+        if (Top().dest == Dest::ListOverrideTable) lists_.Table().EndOverride();
+        break;
+    case Dest::LevelText:
+        if (Top().dest == Dest::ListLevel)
+            lists_.Table().SetLevelText(rtf::LevelTextOfGroup(levelText_));
         break;
     case Dest::Pn:
-        if (Top().dest == Dest::Body) Top().para.pn = closing.para.pn;
+        if (Top().dest == Dest::Body) {
+            Top().para.pn = closing.para.pn;
+            Top().para.pnStart = closing.para.pnStart;
+        }
         break;
     default: break;
     }
-    // Paragraph properties set inside a group reach the paragraph when it ends after it
-    // (WordPad writes "{\pntext …}" and "{\*\pn …}" and Word "{\pard … \par}").
-    if (closing.dest == Dest::Body && Top().dest == Dest::Body) Top().para = closing.para;
+    // Paragraph properties set inside a group hold for the paragraph it was in when that one
+    // ends after the group ("{\qc Title}\par"). A paragraph that ended inside took them with
+    // it: after "{\pard\qc Title\par}" the next one is as it was before the group.
+    if (closing.dest == Dest::Body && Top().dest == Dest::Body &&
+        paragraphsEnded_ == closing.paragraphsBefore)
+        Top().para = closing.para;
 }
 
 int RtfReader::CodePageOfFont(int font) const {
@@ -175,14 +203,25 @@ void RtfReader::FlushBytes() {
     const QByteArray bytes = std::move(pendingBytes_);
     pendingBytes_.clear();
     if (stack_.empty()) return;
-    if (Top().dest == Dest::Body)
-        AppendText(decoder_.Decode(CodePageOfFont(Top().chr.font), bytes));
+    if (Top().dest != Dest::Body) return;
+    QString text = decoder_.Decode(CodePageOfFont(Top().chr.font), bytes);
+    if (bytes.contains('\0')) text.remove(QChar(0)); // \'00, like \u0, is no character
+    AppendText(text);
 }
 
 void RtfReader::AppendText(const QString& text) {
-    if (text.isEmpty()) return;
+    if (text.isEmpty() || Top().chr.hidden) return;
     if (!run_.isEmpty() && !(runState_ == Top().chr)) FlushRun();
-    runState_ = Top().chr;
+    if (run_.isEmpty()) {
+        // The format is taken now, with the fonts the text was decoded in.
+        runState_ = Top().chr;
+        runFormat_ = CharFormat(runState_);
+        if (!paragraphHasContent_) firstFormat_ = runFormat_;
+    }
+    if (pendingCellTabs_ > 0) { // the cells before this text's one, one tab each
+        run_ += QString(pendingCellTabs_, u'\t');
+        pendingCellTabs_ = 0;
+    }
     run_ += text;
     paragraphHasContent_ = true;
 }
@@ -199,6 +238,7 @@ QTextCharFormat RtfReader::CharFormat(const CharState& s) const {
     if (s.italic) f.setFontItalic(true);
     if (s.underline) f.setFontUnderline(true);
     if (s.strike) f.setFontStrikeOut(true);
+    if (s.vertical != QTextCharFormat::AlignNormal) f.setVerticalAlignment(s.vertical);
     if (s.color > 0 && size_t(s.color) < colors_.size() && colors_[size_t(s.color)].isValid())
         f.setForeground(colors_[size_t(s.color)]);
     return f;
@@ -212,65 +252,66 @@ void RtfReader::FlushRun() {
         if (c.isHighSurrogate() && i + 1 < run_.size() && run_[i + 1].isLowSurrogate()) ++i;
         else if (c.isSurrogate()) run_[i] = QChar::ReplacementCharacter;
     }
-    cursor_.insertText(run_, CharFormat(runState_));
+    cursor_.insertText(run_, runFormat_);
     run_.clear();
 }
 
-QTextBlockFormat RtfReader::BlockFormat(const ParaState& p) const {
+QTextBlockFormat RtfReader::BlockFormat(const ParaState& p, bool listItem) const {
     QTextBlockFormat f;
     f.setAlignment(p.align == Qt::AlignLeft ? (Qt::AlignLeft | Qt::AlignAbsolute) : p.align);
     // RTF: every line starts at \li, the first at \li + \fi. The control: the first line
     // at First, the others at First + Left.
-    const double first = (p.leftTwips + p.firstTwips) / kTwipsPerPoint;
-    const double left = -p.firstTwips / kTwipsPerPoint;
-    const double right = p.rightTwips / kTwipsPerPoint;
-    if (p.leftTwips || p.firstTwips || p.rightTwips) SetIndents(f, {first, left, right});
+    const ParagraphIndents indents{(p.leftTwips + p.firstTwips) / kTwipsPerPoint,
+                                   -p.firstTwips / kTwipsPerPoint, p.rightTwips / kTwipsPerPoint};
+    if (p.leftTwips || p.firstTwips || p.rightTwips) {
+        if (listItem) SetListItemIndents(f, indents);
+        else SetIndents(f, indents);
+    }
+    const QList<int>& tabsTwips = rowTabsTwips_ ? *rowTabsTwips_ : p.tabsTwips;
     QList<QTextOption::Tab> tabs;
-    for (int t : p.tabsTwips.first(qMin<qsizetype>(p.tabsTwips.size(), 32)))
+    for (int t : tabsTwips.first(qMin<qsizetype>(tabsTwips.size(), 32)))
         tabs.append(QTextOption::Tab(PointsToPixels(t / kTwipsPerPoint), QTextOption::LeftTab));
     if (!tabs.isEmpty()) f.setTabPositions(tabs);
     return f;
 }
 
-ListKind RtfReader::KindOfList(int ls, int ilvl) const {
-    const auto o = overrides_.find(ls);
-    const auto l = listLevels_.find(o != overrides_.end() ? o->second : ls);
-    if (l == listLevels_.end() || l->second.empty()) return ListKind::Bullet;
-    const size_t level = size_t(qBound(0, ilvl, int(l->second.size()) - 1));
-    return l->second[level];
-}
-
 void RtfReader::EndParagraph(bool last) {
     FlushBytes();
     FlushRun();
+    pendingCellTabs_ = 0; // empty cells at the end of a row show nothing
     if (last && !paragraphHasContent_ && doc_.blockCount() > 1) {
         // The paragraph mark after the last \par: the document's own final mark.
+        lists_.Finish();
         QTextCursor c = cursor_;
         c.deletePreviousChar();
         return;
     }
     const ParaState& p = Top().para;
-    cursor_.setBlockFormat(BlockFormat(p));
-    ListKind kind = p.ls > 0 ? KindOfList(p.ls, p.ilvl) : p.pn;
-    if (kind != ListKind::None) {
-        const int key = p.ls > 0 ? p.ls : -int(kind);
-        QTextList*& list = openLists_[key];
-        if (!list || list != lastList_) {
-            QTextListFormat lf;
-            lf.setStyle(kind == ListKind::Bullet ? QTextListFormat::ListDisc
-                                                 : QTextListFormat::ListDecimal);
-            list = cursor_.createList(lf);
-        } else {
-            list->add(cursor_.block());
-        }
-        lastList_ = list;
+    const std::optional<QTextListFormat> list = lists_.FormatOf(p.ls, p.ilvl, p.pn, p.pnStart);
+    cursor_.setBlockFormat(BlockFormat(p, list.has_value()));
+    if (list) {
+        if (paragraphHasContent_) cursor_.setBlockCharFormat(firstFormat_);
+        lists_.Join(cursor_, *list);
     } else {
-        lastList_ = nullptr;
+        lists_.Interrupt();
     }
     if (!last) {
         cursor_.insertBlock(QTextBlockFormat(), QTextCharFormat());
         paragraphHasContent_ = false;
+        ++paragraphsEnded_;
     }
+}
+
+// The cells of a row become one paragraph, the cells apart by tabs at the cells' left edges.
+void RtfReader::EndRow() {
+    QList<int> tabs;
+    for (qsizetype i = 0; i + 1 < row_.cellRightsTwips.size(); ++i) {
+        const int at = row_.cellRightsTwips[i] - row_.leftTwips;
+        if (at > (tabs.isEmpty() ? 0 : tabs.last())) tabs.append(qMin(at, 31680));
+    }
+    rowTabsTwips_ = tabs;
+    EndParagraph();
+    rowTabsTwips_.reset();
 }
 
 void RtfReader::OnBytes(QByteArrayView bytes) {
@@ -283,6 +324,7 @@ void RtfReader::OnBytes(QByteArrayView bytes) {
     switch (Top().dest) {
     case Dest::Body: pendingBytes_.append(bytes); break;
     case Dest::FontTable: OnTableText(bytes); break;
+    case Dest::LevelText: OnLevelText(bytes); break;
     case Dest::ColorTable:
         for (char c : bytes) {
             if (c != ';') continue;
@@ -313,11 +355,26 @@ void RtfReader::OnTableText(QByteArrayView bytes) {
     }
 }
 
+// The characters of a level's text: the bytes 0 … 8 stand for the numbers of the levels.
+void RtfReader::OnLevelText(QByteArrayView bytes) {
+    if (levelText_.size() > 256) return; // a sane length for a marker
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= bytes.size(); ++i) {
+        if (i < bytes.size() && quint8(bytes[i]) >= 0x20) continue;
+        levelText_ += decoder_.Decode(ansiCodePage_, bytes.sliced(start, i - start));
+        if (i < bytes.size()) levelText_ += QChar(quint8(bytes[i]));
+        start = i + 1;
+    }
+}
+
 void RtfReader::OnUnicode(int code) {
     FlushBytes();
     fallbackToSkip_ = Top().uc;
-    if (Top().dest != Dest::Body) return;
-    AppendText(QString(QChar(char16_t(code < 0 ? code + 65536 : code))));
+    // \uN is a signed 16-bit value; anything else, and zero, is no character.
+    if (code == 0 || code < -32768 || code > 65535) return;
+    const QChar c(char16_t(code < 0 ? code + 65536 : code));
+    if (Top().dest == Dest::Body) AppendText(QString(c));
+    else if (Top().dest == Dest::LevelText) levelText_ += c;
 }
 
 void RtfReader::OnDestinationWord(const QByteArrayView w) {
@@ -328,6 +385,7 @@ void RtfReader::OnDestinationWord(const QByteArrayView w) {
     else if (w == "listtable") d = Dest::ListTable;
     else if (w == "listoverridetable") d = Dest::ListOverrideTable;
     else if (w == "pn") d = Dest::Pn;
+    else if (w == "leveltext" && Top().dest == Dest::ListLevel) d = Dest::LevelText;
     else if (w == "list" && Top().dest == Dest::ListTable) d = Dest::List;
     else if (w == "listlevel" && Top().dest == Dest::List) d = Dest::ListLevel;
     else if (w == "listoverride" && Top().dest == Dest::ListOverrideTable) d = Dest::ListOverride;
@@ -341,6 +399,7 @@ void RtfReader::OnDestinationWord(const QByteArrayView w) {
              w == "themedata" || w == "colorschememapping" || w == "latentstyles" ||
              w == "datastore" || w == "xmlnstbl" || w == "rsidtbl" || w == "generator" ||
              w == "revtbl" || w == "leveltext" || w == "levelnumbers" || w == "listname" ||
+             w == "tc" || w == "tcn" || w == "xe" || w == "bkmkstart" || w == "bkmkend" ||
              w == "objdata" || w == "pgdsctbl" || w == "shpinst" || w == "mmathPr" ||
              w == "author" || w == "operator" || w == "title" || w == "subject" || w == "comment" ||
              w == "company" || w == "keywords")
@@ -348,9 +407,13 @@ void RtfReader::OnDestinationWord(const QByteArrayView w) {
     else known = false;
 
     if (known) {
-        if (d == Dest::List) readingLevels_.clear(), readingListId_ = 0;
-        if (d == Dest::ListOverride) readingOverrideList_ = readingOverrideLs_ = 0;
-        if (d == Dest::ListLevel) readingLevels_.push_back(ListKind::Number);
+        if (d == Dest::List) lists_.Table().BeginList();
+        if (d == Dest::ListOverride) lists_.Table().BeginOverride();
+        if (d == Dest::ListLevel) lists_.Table().BeginLevel();
+        if (d == Dest::LevelText) levelText_.clear();
+        if (w == "footnote") ++footnotes_; // its text is not shown, its mark is
+        // Runs read so far keep the fonts and colours they were read with.
+        if (d == Dest::FontTable || d == Dest::ColorTable) FlushRun();
         Top().dest = d;
         return;
     }
@@ -429,21 +492,11 @@ void RtfReader::OnWord(const RtfToken& t) {
         return;
     case Dest::List:
     case Dest::ListLevel:
-        if (w == "listid") readingListId_ = p;
-        else if ((w == "levelnfc" || w == "levelnfcn") && !readingLevels_.empty())
-            readingLevels_.back() = (p == 23 || p == 255) ? ListKind::Bullet : ListKind::Number;
-        return;
     case Dest::ListOverride:
-        if (w == "listid") readingOverrideList_ = p;
-        else if (w == "ls") readingOverrideLs_ = p;
-        return;
-    case Dest::Pn:
-        if (w == "pnlvlblt") g.para.pn = ListKind::Bullet;
-        else if (w == "pnlvlbody" || w == "pnlvlcont" || w == "pndec" || w == "pnlvl")
-            g.para.pn = g.para.pn == ListKind::Bullet ? ListKind::Bullet : ListKind::Number;
-        return;
+    case Dest::Pn: OnListWord(w, p); return;
     case Dest::ListTable:
     case Dest::ListOverrideTable:
+    case Dest::LevelText:
     case Dest::Skip: return;
     case Dest::Body: break;
     }
@@ -473,6 +526,20 @@ void RtfReader::OnWord(const RtfToken& t) {
     }
     if (w == "strike") {
         c.strike = on;
+        return;
+    }
+    if (w == "super" || w == "sub") {
+        c.vertical = !on            ? QTextCharFormat::AlignNormal
+                     : w == "super" ? QTextCharFormat::AlignSuperScript
+                                    : QTextCharFormat::AlignSubScript;
+        return;
+    }
+    if (w == "nosupersub") {
+        c.vertical = QTextCharFormat::AlignNormal;
+        return;
+    }
+    if (w == "v") {
+        c.hidden = on;
         return;
     }
     if (w == "f") {
@@ -532,16 +599,31 @@ void RtfReader::OnWord(const RtfToken& t) {
         para.ilvl = p;
         return;
     }
+    if (OnTableWord(w, p)) return;
     // Breaks and special characters.
-    if (w == "par" || w == "sect" || w == "row" || w == "nestrow" || w == "page") {
+    if (w == "par") {
+        // A hidden paragraph mark of a paragraph with nothing to show hides the paragraph.
+        if (!(c.hidden && !paragraphHasContent_)) EndParagraph();
+        return;
+    }
+    if (w == "sect") {
+        // A section ends its last paragraph; right after a \par there is none to end.
+        if (paragraphHasContent_) EndParagraph();
+        return;
+    }
+    if (w == "page") {
         EndParagraph();
+        return;
+    }
+    if (w == "chftn") { // the number of the footnote that follows
+        AppendText(QString::number(footnotes_ + 1));
         return;
     }
     if (w == "line") {
         AppendText(QString(QChar(QChar::LineSeparator)));
         return;
     }
-    if (w == "tab" || w == "cell" || w == "nestcell") {
+    if (w == "tab") {
         AppendText("\t");
         return;
     }
@@ -559,6 +641,61 @@ void RtfReader::OnWord(const RtfToken& t) {
         }
 }
 
+// Words of the list table, its levels and overrides, and of the old {\*\pn} numbering.
+bool RtfReader::OnListWord(QByteArrayView w, int p) {
+    Group& g = Top();
+    switch (g.dest) {
+    case Dest::List:
+        if (w == "listid") lists_.Table().SetListId(p);
+        return true;
+    case Dest::ListLevel:
+        if (w == "levelnfc" || w == "levelnfcn") lists_.Table().SetNumberFormat(p);
+        else if (w == "levelstartat") lists_.Table().SetStartAt(p);
+        return true;
+    case Dest::ListOverride:
+        if (w == "listid") lists_.Table().SetOverrideListId(p);
+        else if (w == "ls") lists_.Table().SetOverrideNumber(p);
+        return true;
+    case Dest::Pn: {
+        static const struct {
+            const char* word;
+            int numberFormat;
+        } kFormats[] = {{"pndec", rtf::kNfcDecimal},
+                        {"pnucrm", rtf::kNfcUpperRoman},
+                        {"pnlcrm", rtf::kNfcLowerRoman},
+                        {"pnucltr", rtf::kNfcUpperLetter},
+                        {"pnlcltr", rtf::kNfcLowerLetter}};
+        int& pn = g.para.pn;
+        if (w == "pnlvlblt") pn = rtf::kNfcBullet;
+        else if (w == "pnlvlbody" || w == "pnlvlcont" || w == "pnlvl") pn = pn < 0 ? 0 : pn;
+        else if (w == "pnstart") g.para.pnStart = qBound(0, p, 32767);
+        for (const auto& f : kFormats)
+            if (w == f.word && pn != rtf::kNfcBullet) pn = f.numberFormat;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// Rows of a table: the cells' edges, the end of a cell and of a row.
+bool RtfReader::OnTableWord(QByteArrayView w, int p) {
+    if (w == "trowd") {
+        row_ = TableRow{};
+    } else if (w == "trleft") {
+        row_.leftTwips = qBound(-31680, p, 31680);
+    } else if (w == "cellx") {
+        if (row_.cellRightsTwips.size() < 64) row_.cellRightsTwips.append(qBound(-31680, p, 31680));
+    } else if (w == "cell" || w == "nestcell") {
+        FlushBytes();
+        ++pendingCellTabs_;
+    } else if (w == "row" || w == "nestrow") {
+        EndRow();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void RtfReader::OnSymbol(char symbol) {
     if (fallbackToSkip_ > 0) {
         --fallbackToSkip_;
@@ -574,8 +711,9 @@ void RtfReader::OnSymbol(char symbol) {
     switch (symbol) {
     case '~': AppendText(QString(QChar(0x00A0))); break;
     case '_': AppendText(QString(QChar(0x2011))); break;
+    case '-': AppendText(QString(QChar(0x00AD))); break; // the optional hyphen: 1251 has it
     case '\n': EndParagraph(); break;
-    default: break; // \- optional hyphen, \| \: and the like show nothing
+    default: break; // \| \: and the like show nothing
     }
 }
 
@@ -628,6 +766,7 @@ void RtfReader::Run() {
 
 void RtfReader::Finish(bool undo) {
     EndParagraph(true);
+    lists_.Finish();
     cursor_.endEditBlock();
     doc_.setUndoRedoEnabled(undo);
     doc_.setModified(false);

@@ -3,19 +3,34 @@
 #include "codepage/cp1251.h"
 #include "richedit/format_properties.h"
 #include "richedit/rtf_codepages.h"
+#include "richedit/rtf_lists.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
 
+#include <array>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace {
 
 constexpr int kCyrillicCharset = 204;
 
 int Twips(double points) { return int(std::lround(points * 20.0)); }
+
+QByteArray HexByte(unsigned char b) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const char escape[4] = {'\\', '\'', kHex[b >> 4], kHex[b & 15]};
+    return QByteArray(escape, 4);
+}
+
+// A list of the file: the levels its items use, as the document's lists show them.
+struct WrittenList {
+    std::array<std::optional<rtf::ListLevel>, rtf::kListLevels> levels;
+};
 
 struct FontKey {
     QString family;
@@ -36,13 +51,22 @@ private:
     FontKey FontOf(const QTextCharFormat& f) const;
     void Text(const QString& text, int charset, QByteArray& out) const;
     void Paragraph(const QTextBlock& block, QByteArray& out);
+    void ListItem(const QTextList& list, QByteArray& out);
     void Run(const QTextFragment& fragment, QByteArray& out);
+    void ListTables(QByteArray& out) const;
+    void Level(const rtf::ListLevel& level, int index, QByteArray& out) const;
 
     const QTextDocument& doc_;
     std::map<FontKey, int> fontIndex_;
     std::vector<FontKey> fonts_;
     std::vector<QColor> colors_;
-    int symbolFont_ = -1;
+    // Lists: the file's lists in the order their first items come, the number (\lsN less
+    // one) of each list of the file the document read (by its \lsN there) or of each list
+    // made in the editor, and the items of each document's list written so far.
+    std::vector<WrittenList> lists_;
+    std::map<int, int> listOfFileNumber_;
+    std::map<const QTextList*, int> listOfOwnList_;
+    std::map<const QTextList*, int> itemsWritten_;
 };
 
 int RtfWriter::FontIndex(const FontKey& key) {
@@ -65,8 +89,13 @@ FontKey RtfWriter::FontOf(const QTextCharFormat& f) const {
             f.hasProperty(kCharset) ? f.intProperty(kCharset) : kCyrillicCharset};
 }
 
+// Characters as they stand in RTF: ASCII as it is; the others as \uN for the readers that know
+// Unicode, followed by what the rest shows: the byte of the font's code page when it has the
+// character, else "?" as \'3f (a literal "?" some readers take for text of its own).
 void RtfWriter::Text(const QString& text, int charset, QByteArray& out) const {
-    const bool cyrillic = rtf::CodePageOfCharset(charset) == 1251;
+    const int codePage = rtf::CodePageOfCharset(charset);
+    const bool cyrillic = codePage == 1251;
+    const bool symbol = codePage == rtf::kSymbolCodePage;
     for (QChar qc : text) {
         const char16_t c = qc.unicode();
         if (c == u'\\' || c == u'{' || c == u'}') {
@@ -76,19 +105,24 @@ void RtfWriter::Text(const QString& text, int charset, QByteArray& out) const {
             out += "\\tab ";
         } else if (c == QChar::LineSeparator) {
             out += "\\line ";
-        } else if (c == QChar::ObjectReplacementCharacter) {
-            // an embedded object has no RTF form here
-        } else if (c >= 0x20 && c < 0x7F) {
+        } else if (c == 0x00AD) {
+            out += "\\-";
+        } else if (c == QChar::ObjectReplacementCharacter || c == 0) {
+            // an embedded object has no RTF form here, and NUL is no character in RTF
+        } else if (symbol && c >= 0xF020 && c <= 0xF0FF && c != 0xF0B7) {
+            // A glyph of a symbol font is its byte (but its byte B7 reads as the bullet).
+            const unsigned char b = c - 0xF000;
+            if (b < 0x7F && b != '\\' && b != '{' && b != '}') out += char(b);
+            else out += HexByte(b);
+        } else if (c >= 0x20 && c < 0x7F && !symbol) {
             out += char(c);
-        } else if (const unsigned char b = cyrillic && c >= 0x80 ? cp1251::FromUnicode(c) : '?';
-                   b != '?') {
-            // \uN for readers that know Unicode, the byte of the font's code page for the rest.
-            static constexpr char kHex[] = "0123456789abcdef";
-            const char escape[4] = {'\\', '\'', kHex[b >> 4], kHex[b & 15]};
-            out += "\\u" + QByteArray::number(int(c));
-            out.append(escape, 4);
         } else {
-            out += "\\u" + QByteArray::number(qint16(c)) + '?';
+            const unsigned char b = cyrillic && c >= 0x80 ? cp1251::FromUnicode(c)
+                                    : symbol && (c == 0x2022 || c == 0xF0B7)
+                                        ? 0xB7 // the bullet of Symbol
+                                        : '?';
+            out += "\\u" + QByteArray::number(qint16(c));
+            out += HexByte(b == '?' ? 0x3F : b);
         }
     }
 }
@@ -103,10 +137,17 @@ void RtfWriter::Run(const QTextFragment& fragment, QByteArray& out) {
     if (f.fontItalic()) out += "\\i";
     if (f.fontUnderline()) out += "\\ul";
     if (f.fontStrikeOut()) out += "\\strike";
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) out += "\\super";
+    else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) out += "\\sub";
     if (f.hasProperty(QTextFormat::ForegroundBrush))
         out += "\\cf" + QByteArray::number(ColorIndex(f.foreground().color()));
     out += ' ';
     Text(fragment.text(), font.charset, out);
+    // LibreOffice starts a new paragraph where \plain (or \par) meets a raised or lowered run
+    // that was not ended with \nosupersub.
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript ||
+        f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        out += "\\nosupersub";
 }
 
 void RtfWriter::Paragraph(const QTextBlock& block, QByteArray& out) {
@@ -125,27 +166,84 @@ void RtfWriter::Paragraph(const QTextBlock& block, QByteArray& out) {
     for (const QTextOption::Tab& tab : f.tabPositions())
         out += "\\tx" + QByteArray::number(Twips(tab.position / kPixelsPerPoint));
 
-    // Bullets and numbers as WordPad writes them: the marker text for readers that do not
-    // know lists, then the numbering of the paragraph.
-    if (const QTextList* list = block.textList()) {
-        const QTextListFormat::Style style = list->format().style();
-        if (style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
-            style == QTextListFormat::ListSquare) {
-            if (symbolFont_ < 0) symbolFont_ = FontIndex({"Symbol", rtf::kSymbolCharset});
-            const QByteArray sym = QByteArray::number(symbolFont_);
-            out += "{\\pntext\\f" + sym + "\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf" + sym +
-                   "\\pnindent0{\\pntxtb\\'B7}}";
-        } else {
-            const QByteArray number = QByteArray::number(list->itemNumber(block) + 1);
-            out += "{\\pntext " + number +
-                   ".\\tab}{\\*\\pn\\pnlvlbody\\pnindent0\\pnstart1"
-                   "\\pndec{\\pntxta.}}";
-        }
-    }
+    if (const QTextList* list = block.textList()) ListItem(*list, out);
     // Every run begins with a control word, so nothing needs a delimiter here.
     for (auto it = block.begin(); !it.atEnd(); ++it)
         if (it.fragment().isValid()) Run(it.fragment(), out);
     out += "\\par\r\n";
+}
+
+// An item of a list as Word writes it: the list and level (\lsN\ilvlN) for the readers that
+// know lists, and the marker as text for those that do not.
+void RtfWriter::ListItem(const QTextList& list, QByteArray& out) {
+    const QTextListFormat format = list.format();
+    int& number =
+        format.hasProperty(kListNumber)
+            ? listOfFileNumber_.try_emplace(format.intProperty(kListNumber), -1).first->second
+            : listOfOwnList_.try_emplace(&list, -1).first->second;
+    if (number < 0) {
+        number = int(lists_.size());
+        lists_.emplace_back();
+    }
+    const int level = qBound(
+        0, format.hasProperty(kListLevel) ? format.intProperty(kListLevel) : format.indent() - 1,
+        rtf::kListLevels - 1);
+    std::optional<rtf::ListLevel>& written = lists_[size_t(number)].levels[size_t(level)];
+    if (!written) written = rtf::LevelOf(format, level);
+    const int item = written->startAt + itemsWritten_[&list]++;
+    out += "\\ls" + QByteArray::number(number + 1) + "\\ilvl" + QByteArray::number(level) +
+           "{\\listtext ";
+    Text(rtf::MarkerText(format, item), kCyrillicCharset, out);
+    out += "\\tab}";
+}
+
+void RtfWriter::Level(const rtf::ListLevel& level, int index, QByteArray& out) const {
+    const QByteArray nfc = QByteArray::number(level.numberFormat);
+    out += "{\\listlevel\\levelnfc" + nfc + "\\levelnfcn" + nfc +
+           "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat" + QByteArray::number(level.startAt) +
+           "{\\leveltext" + HexByte(quint8(qMin<qsizetype>(level.text.size(), 255)));
+    QByteArray numbers;
+    for (qsizetype i = 0; i < level.text.size() && i < 255; ++i) {
+        const QChar c = level.text[i];
+        if (c.unicode() < rtf::kListLevels) {
+            out += HexByte(quint8(c.unicode()));
+            numbers += HexByte(quint8(i + 1));
+        } else {
+            Text(QString(c), kCyrillicCharset, out);
+        }
+    }
+    const int indent = 720 * (index + 1);
+    out += ";}{\\levelnumbers" + numbers + ";}\\fi-360\\li" + QByteArray::number(indent) + "\\lin" +
+           QByteArray::number(indent) + "}";
+}
+
+// The definitions of the lists: nine levels each, the levels no item uses made like the first
+// one that is used.
+void RtfWriter::ListTables(QByteArray& out) const {
+    if (lists_.empty()) return;
+    out += "{\\*\\listtable";
+    for (size_t n = 0; n < lists_.size(); ++n) {
+        const WrittenList& list = lists_[n];
+        rtf::ListLevel model;
+        for (const auto& level : list.levels)
+            if (level) {
+                model = *level;
+                break;
+            }
+        out += "\r\n{\\list\\listtemplateid" + QByteArray::number(int(n) + 1);
+        for (int i = 0; i < rtf::kListLevels; ++i) {
+            rtf::ListLevel unused = model;
+            if (model.numberFormat != rtf::kNfcBullet)
+                unused = rtf::ListLevel{rtf::kNfcDecimal, 1, QString(QChar(i)) + '.'};
+            Level(list.levels[size_t(i)].value_or(unused), i, out);
+        }
+        out += "{\\listname ;}\\listid" + QByteArray::number(int(n) + 1) + "}";
+    }
+    out += "}\r\n{\\*\\listoverridetable";
+    for (size_t n = 0; n < lists_.size(); ++n)
+        out += "{\\listoverride\\listid" + QByteArray::number(int(n) + 1) +
+               "\\listoverridecount0\\ls" + QByteArray::number(int(n) + 1) + "}";
+    out += "}\r\n";
 }
 
 QByteArray RtfWriter::Write() {
@@ -158,14 +256,18 @@ QByteArray RtfWriter::Write() {
     for (size_t i = 0; i < fonts_.size(); ++i) {
         out += "{\\f" + QByteArray::number(int(i)) + "\\fnil\\fcharset" +
                QByteArray::number(fonts_[i].charset) + ' ';
-        Text(fonts_[i].family, fonts_[i].charset, out);
+        // A symbol font has no letters of its own: its name is in the document's code page.
+        const bool symbol = rtf::CodePageOfCharset(fonts_[i].charset) == rtf::kSymbolCodePage;
+        Text(fonts_[i].family, symbol ? kCyrillicCharset : fonts_[i].charset, out);
         out += ";}";
     }
     out += "}\r\n{\\colortbl ;";
     for (const QColor& c : colors_)
         out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) +
                "\\blue" + QByteArray::number(c.blue()) + ';';
-    out += "}\r\n\\viewkind4\\uc1";
+    out += "}\r\n";
+    ListTables(out);
+    out += "\\viewkind4\\uc1";
     out += body;
     out += "}\r\n";
     return out;

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ ccache pkg-config
-    qt6-base-dev qt6-translations-l10n libgl-dev libx11-dev
+    qt6-base-dev qt6-base-private-dev qt6-translations-l10n libgl-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation clang-format
     poppler-utils

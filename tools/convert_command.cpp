@@ -4,6 +4,7 @@
 #include "codepage/detector.h"
 #include "codepage/sysbib.h"
 #include "codepage/tconv.h"
+#include "core/font_attributes.h"
 #include "core/stream_error.h"
 #include "platform/errno_text.h"
 #include "platform/file_saver.h"
@@ -15,6 +16,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFont>
 #include <QTextDocument>
 
 #include <sys/stat.h>
@@ -118,6 +120,15 @@ QString WhatBecameOf(OutputKind kind, const QString& output) {
         return QString("в «%1» попала только часть текста").arg(output);
     }
     return {};
+}
+
+// The editor's default font: RTF written here names it for text that has no font of its own,
+// as the window's save does.
+QFont EditorDefaultFont() {
+    const TFontAttributes editor;
+    QFont font(editor.Name);
+    font.setPointSize(editor.Size);
+    return font;
 }
 
 QString Reason(int error, const QString& otherwise) {
@@ -224,6 +235,7 @@ int RunConvertCommand(const QStringList& arguments, std::FILE* in, std::FILE* ou
             if (args.from == rcRtf || args.to == rcRtf) {
                 // Through a document, exactly as the window loads and saves.
                 QTextDocument document;
+                document.setDefaultFont(EditorDefaultFont());
                 text_stream::Load(document, *input, args.from != rcRtf, reading);
                 text_stream::Save(document, output, args.to != rcRtf, writing);
             } else {

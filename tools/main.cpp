@@ -6,7 +6,20 @@
 #include <cstdio>
 #include <memory>
 
+namespace {
+
+// A command-line tool speaks only in its own messages: Qt's notes about the session it runs in
+// (no XDG_RUNTIME_DIR, say) are no business of the user's. Errors still get through.
+void DropQtNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n",
+                     qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    qInstallMessageHandler(DropQtNotes);
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
     std::unique_ptr<QGuiApplication> app;

@@ -1,6 +1,8 @@
-// libFuzzer target for the RTF reader: every input must load without a crash, a hang or a
-// sanitizer report. Build and run with tests/fuzz/run-rtf-fuzz.sh.
+// libFuzzer target for the RTF reader and writer: every input must load without a crash, a
+// hang or a sanitizer report, and what it loads as must be written and read back as the same
+// text. Build and run with tests/fuzz/run-rtf-fuzz.sh.
 #include "richedit/rtf_reader.h"
+#include "richedit/rtf_writer.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>
@@ -17,5 +19,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     QTextDocument document;
     ReadRtf(document, QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    QTextDocument back;
+    if (!ReadRtf(back, WriteRtf(document)) || back.toPlainText() != document.toPlainText())
+        std::abort();
     return 0;
 }

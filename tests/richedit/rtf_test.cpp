@@ -1,6 +1,7 @@
 #include "richedit/format_properties.h"
 #include "richedit/rtf_reader.h"
 #include "richedit/rtf_writer.h"
+#include "rtf_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,6 @@
 #include <QTextList>
 
 namespace {
-
-QString FixturePath(const QString& name) {
-    return QStringLiteral(QUORVANE_SOURCE_DIR "/tests/richedit/") + name;
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList Paragraphs(const QTextDocument& doc) {
-    QStringList list;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) list << b.text();
-    return list;
-}
 
 QString TextOf(const QByteArray& rtf) {
     QTextDocument doc;
@@ -66,6 +52,7 @@ two\
 three})",
          u"onetwo\nthree"},                // line breaks are no text
         {R"({\rtf1 a\'zzb\'4})", u"azzb"}, // broken escapes
+        {R"({\rtf1 a\'00b})", u"ab"},      // no NUL in the text
         {R"({\rtf1 {\info{\title T}{\author A}}{\stylesheet{\s1 Heading;}}text})", u"text"},
         {R"({\rtf1 {\field{\*\fldinst HYPERLINK "x"}{\fldrslt shown}}})", u"shown"},
         {R"({\rtf1 a{\pntext 1.\tab}{\listtext 2.\tab}b})", u"ab"},
@@ -112,7 +99,7 @@ TEST(RtfReader, DamagedInputIsReadAsFarAsItGoes) {
         {R"({\rtf1 a\bin999999 xyz})", u"a"}, // \bin longer than the input
         {R"({\rtf1 a\bin-5 b})", u"ab"},
         {"{\\rtf1 a{\\*\\pict\\bin6 " + QByteArray("}{\\\0\xFF}", 6) + "}b}", u"ab"}, // raw
-        {R"({\rtf1 \f99999999999\fs-4 x\u99999999999?})", u"x\uFFFF"},
+        {R"({\rtf1 \f99999999999\fs-4 x\u99999999999?})", u"x"}, // no such character
         {R"({\rtf1{\fonttbl{\f0\fcharset204 )", u""},
     };
     for (const auto& c : cases)
@@ -263,13 +250,18 @@ TEST(RtfWriter, WritesTheWordPadForm) {
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251\\deff0"));
     EXPECT_TRUE(rtf.contains("{\\f0\\fnil\\fcharset204 Courier New;}"));
     EXPECT_TRUE(rtf.contains("\\fcharset0 Arial;}"));
-    EXPECT_TRUE(rtf.contains("\\fcharset2 Symbol;}"));
     EXPECT_TRUE(rtf.contains("{\\colortbl ;\\red255\\green0\\blue0;}"));
     EXPECT_TRUE(rtf.contains("\\u1047\\'c7\\u1072\\'e0")) << "Cyrillic in a Cyrillic font";
-    EXPECT_TRUE(rtf.contains("\\u1090?")) << "Cyrillic in a Latin font as \\uN?";
-    EXPECT_TRUE(rtf.contains("\\u26085?\\u26412?"));
+    EXPECT_TRUE(rtf.contains("\\u1090\\'3f")) << "Cyrillic in a Latin font as \\uN\\'3f";
+    EXPECT_TRUE(rtf.contains("\\u26085\\'3f\\u26412\\'3f"));
+    EXPECT_FALSE(rtf.contains('?')) << "no fallback a reader could take for text";
     EXPECT_TRUE(rtf.contains("\\{\\u1089\\'f1\\} \\\\"));
-    EXPECT_TRUE(rtf.contains("{\\pntext\\f2\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf2"));
+    // The bullets as Word writes a list: its definition, the item's list and level, the marker.
+    EXPECT_TRUE(
+        rtf.contains("{\\*\\listtable\r\n{\\list\\listtemplateid1{\\listlevel\\levelnfc23"));
+    EXPECT_TRUE(rtf.contains("{\\leveltext\\'01\\u8226\\'95;}{\\levelnumbers;}"));
+    EXPECT_TRUE(rtf.contains("{\\listoverride\\listid1\\listoverridecount0\\ls1}"));
+    EXPECT_TRUE(rtf.contains("\\ls1\\ilvl0{\\listtext \\u8226\\'95\\tab}"));
     EXPECT_TRUE(rtf.contains("\\qc"));
     EXPECT_TRUE(rtf.contains("\\qr"));
     EXPECT_TRUE(rtf.contains("\\fi-180\\li540\\ri90\\tx720\\tx1440"));
@@ -314,13 +306,6 @@ TEST(RtfWriter, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(WriteRtf(back), rtf) << "a second pass writes the same bytes";
 }
 
-// Text in a symbol font is the font's byte either way: U+F0xx and U+00xx are the same glyph.
-QString WithoutSymbolPage(QString text) {
-    for (QChar& c : text)
-        if (c.unicode() >= 0xF020 && c.unicode() <= 0xF0FF) c = QChar(c.unicode() - 0xF000);
-    return text;
-}
-
 TEST(RtfRegressions, EveryKeptInputLoads) {
     const QDir dir(FixturePath("rtf-regressions"));
     const QStringList files = dir.entryList(QDir::Files);
@@ -331,8 +316,7 @@ TEST(RtfRegressions, EveryKeptInputLoads) {
         ReadRtf(doc, ReadFile(dir.filePath(name)));
         QTextDocument back;
         ASSERT_TRUE(ReadRtf(back, WriteRtf(doc))) << name.toStdString();
-        EXPECT_EQ(WithoutSymbolPage(back.toPlainText()), WithoutSymbolPage(doc.toPlainText()))
-            << name.toStdString();
+        EXPECT_EQ(back.toPlainText(), doc.toPlainText()) << name.toStdString();
     }
 }
 

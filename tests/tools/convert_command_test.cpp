@@ -246,6 +246,9 @@ TEST_F(ConvertCommandTest, RtfOnBothSides) {
     const QByteArray rtf = Read("out.rtf");
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251\\deff0"));
     EXPECT_TRUE(rtf.contains("\\u1055\\'cf\\u1088\\'f0"));
+    // The editor's default font, not whatever the platform falls back to.
+    EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0\\fnil\\fcharset204 Courier New;}}"));
+    EXPECT_TRUE(rtf.contains("\\plain\\f0\\fs20 "));
     ASSERT_EQ(Run({"--from", "rtf", "--to", "koi", Path("out.rtf"), Path("back")}), 0);
     EXPECT_EQ(Read("back"), QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4\r\n\xCD\xC9\xD2"));
     // A file that is not RTF reads as plain text of the display code page.
@@ -263,6 +266,27 @@ TEST(ConvertCommandProgram, RtfFromStandardInput) {
     ASSERT_TRUE(p.waitForFinished());
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(p.readAllStandardOutput(), QByteArray("\xC0\xC1\r\nx"));
+}
+
+TEST(ConvertCommandProgram, SaysNothingOfItsSessionOnStandardError) {
+    // Without XDG_RUNTIME_DIR (a cron job, a container) Qt has a note to make about it.
+    QTemporaryDir dir;
+    QFile in(dir.filePath("in"));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write("\xCF\xF0\xE8\xE2\xE5\xF2");
+    in.close();
+    for (const char* to : {"rtf", "win"}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("XDG_RUNTIME_DIR");
+        env.remove("QT_QPA_PLATFORM");
+        p.setProcessEnvironment(env);
+        p.start(QUORVANE_CONVERT_BIN, {"--from", "rtf", "--to", to, in.fileName(), "-"});
+        ASSERT_TRUE(p.waitForFinished());
+        EXPECT_EQ(p.exitCode(), 0) << to;
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), "") << to;
+        EXPECT_FALSE(p.readAllStandardOutput().isEmpty()) << to;
+    }
 }
 
 TEST(ConvertCommandProgram, UsageErrorGoesToStandardError) {
