@@ -2,15 +2,39 @@
 #include "view/tfmview.h"
 
 #include "document/document_session.h"
+#include "help/help_context.h"
 #include "richedit/trichedit.h"
 #include "settings/setup/setup_host.h"
 #include "settings/setup/tfmsetup.h"
 
 #include <QCoreApplication>
 #include <QInputDialog>
+#include <QTabWidget>
 #include <QToolButton>
 
+#include <iterator>
+
 namespace {
+
+// The help topics of the dialog's tabs, in tab order: "Внешний вид", "Типы файлов",
+// "Печать текста".
+constexpr int kTabTopics[] = {140, 150, 160};
+
+// F1 on a control opens its tab's topic; on the tab bar or the dialog itself, the topic of
+// the tab in front.
+void GiveHelpContexts(TfmSetup& setup) {
+    QTabWidget* tabs = setup.PageControl1;
+    for (int i = 0; i < tabs->count() && i < int(std::size(kTabTopics)); ++i)
+        SetHelpContext(tabs->widget(i), kTabTopics[i]);
+    auto inFront = [&setup, tabs](int index) {
+        const int context =
+            index >= 0 && index < int(std::size(kTabTopics)) ? kTabTopics[index] : kTabTopics[0];
+        SetHelpContext(tabs, context);
+        SetHelpContext(&setup, context);
+    };
+    QObject::connect(tabs, &QTabWidget::currentChanged, &setup, inFront);
+    inFront(tabs->currentIndex());
+}
 
 // The document window as the settings dialog sees it; its boxes go through the window's seam.
 class WindowSetupHost : public SetupHost {
@@ -66,6 +90,9 @@ TfmSetup* TfmView::SetupOk() {
         setupHost_ = std::make_unique<WindowSetupHost>(*this, dialogs_);
         setup_ =
             std::make_unique<TfmSetup>(*setupHost_, QCoreApplication::applicationFilePath(), this);
+        // Modal to the document window only, so that F1 in it opens a help window one can use.
+        setup_->setWindowModality(Qt::WindowModal);
+        GiveHelpContexts(*setup_);
     }
     return setup_.get();
 }

@@ -86,9 +86,30 @@ TEST(HelpPages, TheStartPageLeadsToEveryTopic) {
     }
 }
 
+// Printing and the preview are still to come: their pages say so. The features that have
+// come (the settings dialog, file types, the windows, the font box) carry no such note.
 TEST(HelpPages, FeaturesStillToComeAreMarkedSo) {
-    for (int context : {130, 140, 150, 160})
-        EXPECT_TRUE(PageHtml(TopicOfContext(context)->page).contains("class=\"later\"")) << context;
+    const struct {
+        const char* page;
+        bool later;
+    } cases[] = {
+        {"printing.html", true},   {"printsettings.html", true}, {"settings.html", false},
+        {"filetypes.html", false}, {"windows.html", false},      {"appearance.html", false},
+        {"file.html", false},      {"keys.html", false},
+    };
+    static const QRegularExpression later("<p class=\"later\">(.*?)</p>",
+                                          QRegularExpression::DotMatchesEverythingOption);
+    for (const auto& c : cases) {
+        const QString html = PageHtml(c.page);
+        ASSERT_FALSE(html.isEmpty()) << c.page;
+        const QRegularExpressionMatch note = later.match(html);
+        EXPECT_EQ(note.hasMatch(), c.later) << c.page;
+        if (note.hasMatch()) {
+            EXPECT_TRUE(note.captured(1).contains("печат", Qt::CaseInsensitive)) << c.page;
+        }
+    }
+    EXPECT_EQ(TopicOfContext(130)->page, std::string("printing.html"));
+    EXPECT_EQ(TopicOfContext(160)->page, std::string("printsettings.html"));
 }
 
 TEST(HelpSearch, FindsThePagesThatHoldEveryWord) {

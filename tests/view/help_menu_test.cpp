@@ -8,15 +8,22 @@
 #include "help/help_search.h"
 #include "help/help_topics.h"
 #include "help/help_window.h"
+#include "settings/setup/file_types_tab.h"
+#include "settings/setup/tfmsetup.h"
 #include "view/find_dialog.h"
+
+#include <QCheckBox>
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -146,6 +153,50 @@ TEST_F(HelpMenuTest, F1InTheFindAndReplaceDialogsOpensTheSearchTopic) {
         EXPECT_TRUE(dialog->isVisible());
         dialog->close();
     }
+}
+
+TEST_F(HelpMenuTest, F1InEachTabOfTheSettingsDialogOpensThatTabsTopic) {
+    struct Seen {
+        std::string where, page;
+    };
+    std::vector<Seen> seen;
+    bool stillOpen = true;
+    QTimer::singleShot(0, [&] {
+        auto* setup = qobject_cast<TfmSetup*>(QApplication::activeModalWidget());
+        if (!setup) return;
+        const struct {
+            int tab;
+            QWidget* control;
+        } cases[] = {
+            {0, setup->chWrap},
+            {0, setup->BitBtn6},
+            {1, setup->TabSheet2->CheckListBox1},
+            {1, setup->TabSheet2->BitBtn5},
+            {2, setup->cbNum},
+            {2, setup->cbWhite},
+        };
+        for (const auto& c : cases) {
+            if (window->Help()) window->Help()->hide();
+            setup->PageControl1->setCurrentIndex(c.tab);
+            QTest::keyClick(c.control, Qt::Key_F1);
+            seen.push_back({c.control->objectName().toStdString(), HelpPage().toStdString()});
+            // The tab bar itself: the topic of the tab in front.
+            if (window->Help()) window->Help()->hide();
+            QTest::keyClick(setup->PageControl1->tabBar(), Qt::Key_F1);
+            seen.push_back({"tab " + std::to_string(c.tab), HelpPage().toStdString()});
+        }
+        stillOpen = setup->isVisible();
+        setup->BitBtn2->click();
+    });
+    window->sbNastr->click();
+    EXPECT_TRUE(stillOpen) << "F1 closed the dialog";
+    const char* expected[] = {"settings.html",      "settings.html",      "settings.html",
+                              "settings.html",      "filetypes.html",     "filetypes.html",
+                              "filetypes.html",     "filetypes.html",     "printsettings.html",
+                              "printsettings.html", "printsettings.html", "printsettings.html"};
+    ASSERT_EQ(seen.size(), std::size(expected)) << "no modal settings dialog";
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i].page, expected[i]) << seen[i].where;
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(HelpMenuTest, ContentsOpensTheFirstTopic) {
