@@ -66,7 +66,10 @@ void TfmView::FormShow() {
     } else {
         Doc().CurrentFile =
             FileFromCommandLine(arguments_, QDir::currentPath(), qEnvironmentVariable("PATH"));
-        if (!Doc().CurrentFile.isEmpty()) SetDirectories(Doc().CurrentFile);
+        if (!Doc().CurrentFile.isEmpty()) {
+            SetDirectories(Doc().CurrentFile);
+            Doc().CurrentCode = CodeForOpening(Doc().CurrentFile, Doc().CurrentCode);
+        }
         WaitCaption("Минуточку... загрузка текста");
         LoadNow();
         DownButt();
@@ -129,6 +132,7 @@ void TfmView::WaitCaption(const QString& text) {
 void TfmView::FillCaption() {
     const QString& file = Doc().CurrentFile;
     setWindowTitle(file.isEmpty() ? QString("Ввод текста") : "Файл " + file);
+    ShowFileFormat();
 }
 
 void TfmView::TaskBarName() {
