@@ -380,8 +380,9 @@ void TfmView::DownButt() {
     const int code = Doc().CurrentCode;
     if (QToolButton* b = IsValidRusCode(code) ? CodeButton(code) : nullptr) {
         b->setChecked(true);
-    } else if (QAbstractButton* checked = codeButtons_->checkedButton()) {
-        // A code page without a button (UTF-8): none is down.
+    } else if (QAbstractButton* checked =
+                   code == rcUtf8 ? codeButtons_->checkedButton() : nullptr) {
+        // UTF-8 has no button: none is down.
         codeButtons_->setExclusive(false);
         checked->setChecked(false);
         codeButtons_->setExclusive(true);
