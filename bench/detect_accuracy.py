@@ -2,7 +2,7 @@
 """How often the code page detector is right, beside uchardet and enca, on real Russian texts
 that its statistics were not made from: Debian's Russian fortunes (fortunes-ru) and the
 Russian Debian FAQ (debian-faq-ru, prose mixed with English). Each text is written in each of
-the five code pages and cut to 16, 32, 64 and 256 bytes or kept whole; an answer is right when
+the five code pages and in UTF-8 and cut to 16, 32, 64 and 256 bytes or kept whole; an answer is right when
 the bytes read as the same text in the code page it names.
 
     bench/detect_accuracy.py [BUILD_DIR] [--samples N] [--detail]
@@ -25,7 +25,7 @@ PACKAGES = ["uchardet", "enca", "fortunes-ru", "debian-faq-ru"]
 FORTUNES = "/usr/share/games/fortunes/ru"
 FAQ = "/usr/share/doc/debian/FAQ/debian-faq.ru.txt.gz"
 CODE_PAGES = {"dos": "cp866", "win": "cp1251", "koi": "koi8_r", "mac": "mac_cyrillic",
-              "iso": "iso8859_5"}
+              "iso": "iso8859_5", "utf8": "utf_8"}
 CUTS = [16, 32, 64, 256, None]  # None: the whole text
 LOOK_ALIKES = {"«": '"', "»": '"', "„": '"', "“": '"', "”": '"', "‟": '"', "‘": "'", "’": "'",
                "‚": "'", "—": "-", "–": "-", "‐": "-", "‑": "-", "…": "...", "№": "N",
@@ -120,7 +120,8 @@ def reads_same(data, true_codec, answer_codec):
         return True  # every code page shows the same text
     if answer_codec is None:
         return False
-    return data.decode(answer_codec, errors="replace") == data.decode(true_codec)
+    # A cut may end inside a character of UTF-8: both sides show it alike.
+    return data.decode(answer_codec, errors="replace") == data.decode(true_codec, errors="replace")
 
 
 def run_tool(command, files, parse):
@@ -214,7 +215,7 @@ def main():
     if args.detail:
         for cut, cp_name, answer, data in misses:
             print(f"{label(cut)} {cp_name} -> {answer}: "
-                  f"{data.decode(CODE_PAGES[cp_name])!r}")
+                  f"{data.decode(CODE_PAGES[cp_name], errors='replace')!r}")
 
 
 if __name__ == "__main__":

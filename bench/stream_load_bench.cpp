@@ -1,7 +1,9 @@
-// Opening a big KOI-8R file in the text control: time until the text is painted and the
-// window answers a key, peak memory, and Ctrl+End right after opening.
-//   stream_load_bench --benchmark_filter=Load/10   (one size per run for a clean peak)
+// Opening a big KOI-8R or UTF-8 file in the text control: time until the text is painted and
+// the window answers a key, peak memory, and Ctrl+End right after opening.
+//   stream_load_bench --benchmark_filter=Load/10/2   (one run each for a clean peak; the second
+//   figure is the code page: 2 KOI-8R, 6 UTF-8)
 #include "bench/sample_text.h"
+#include "codepage/cp1251.h"
 #include "codepage/tconv.h"
 #include "richedit/trichedit.h"
 
@@ -26,10 +28,18 @@ double PeakMegabytes() {
     return 0;
 }
 
-QString MakeKoiFile(const QTemporaryDir& dir, int megabytes) {
+// The same text of `megabytes` characters in KOI-8R or UTF-8 (where it takes about twice the
+// bytes).
+QString MakeFile(const QTemporaryDir& dir, int megabytes, int code) {
     QByteArray text = SampleDisplayText(qsizetype(megabytes) << 20);
-    WinToKoi(reinterpret_cast<unsigned char*>(text.data()), text.size());
-    const QString path = dir.filePath(QString("sample%1.koi").arg(megabytes));
+    if (code == rcUtf8) {
+        QString characters;
+        cp1251::AppendDecoded(characters, text.constData(), text.size());
+        text = characters.toUtf8();
+    } else {
+        WinToKoi(reinterpret_cast<unsigned char*>(text.data()), text.size());
+    }
+    const QString path = dir.filePath(QString("sample%1.%2").arg(megabytes).arg(code));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return {};
     return path;
@@ -43,9 +53,10 @@ void ShowAndAnswer(TRichEdit& edit) {
 
 void Load(benchmark::State& state) {
     const int megabytes = int(state.range(0));
+    const auto code = TRusCode(state.range(1));
     QTemporaryDir dir;
-    const QString path = MakeKoiFile(dir, megabytes);
-    TConvState conv{rcKoi, false};
+    const QString path = MakeFile(dir, megabytes, code);
+    TConvState conv{code, false};
     double ctrlEnd = 0;
     for (auto _ : state) {
         TRichEdit edit;
@@ -71,7 +82,14 @@ void Load(benchmark::State& state) {
     state.counters["file_MB"] = megabytes;
     state.counters["ctrl_end_ms"] = ctrlEnd;
 }
-BENCHMARK(Load)->Arg(10)->Arg(50)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Load)
+    ->Args({10, rcKoi})
+    ->Args({10, rcUtf8})
+    ->Args({50, rcKoi})
+    ->Args({50, rcUtf8})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

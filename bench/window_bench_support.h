@@ -22,6 +22,10 @@ public:
     std::optional<TFontAttributes> ChooseFont(QWidget*, const TFontAttributes&) override {
         return {};
     }
+    int Choose(QWidget*, const QString&, MsgKind, const QStringList& buttons) override {
+        ++messages;
+        return int(buttons.size()) - 1; // the last answer: not to go on
+    }
 };
 
 inline int RunWindowBenchmarks(int argc, char** argv) {

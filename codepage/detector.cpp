@@ -2,6 +2,7 @@
 
 #include "codepage/detector_model.h"
 #include "codepage/rus_code.h"
+#include "codepage/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -36,6 +37,12 @@ constexpr bool IsLetter(int casedClass) {
     return casedClass < kLetterCount || casedClass >= kClassCount;
 }
 
+// UTF-8 read wrongly makes few characters of many bytes, so its reading must pay for what
+// single-byte readings never show: a byte that is no part of a character costs more than any
+// pair of the model, and so does a character of a script no Russian text has.
+constexpr std::uint32_t kBrokenUtf8Cost = 24 * 16;
+constexpr std::uint32_t kForeignCharCost = 12 * 16;
+
 // Which reading wins when two read the same bytes as the same text: the commoner code page.
 constexpr int kPreference[] = {rcWin, rcDos, rcKoi, rcMac, rcIso};
 int PreferenceOf(int code) {
@@ -56,7 +63,11 @@ struct Candidate {
     int code = 0;
     int singleByte = -1; // index into kUpperHalves, or -1 for a reading of several bytes
     std::uint64_t cost = 0;
+    std::uint64_t tailCost = 0; // of a character cut short at the end: ranks, but is no text
     std::uint32_t letters = 0;
+    // UTF-8 whose bytes all make characters, some of several bytes: text by its very form,
+    // whatever its language.
+    bool wellFormedUtf8 = false;
     double bitsPerChar = 0;
     double posterior = 0;
     double confidence = 0;
@@ -103,6 +114,70 @@ Sample Measure(QByteArrayView bytes) {
     return sample;
 }
 
+// Classes of the characters up to the end of Cyrillic looked up directly, the rest by
+// halving: the characters of a UTF-8 text are mostly in that range.
+constexpr char32_t kDirectClasses = 0x500;
+std::uint8_t FastClassOf(char32_t ch) {
+    static const std::array<std::uint8_t, kDirectClasses> direct = [] {
+        std::array<std::uint8_t, kDirectClasses> table{};
+        for (char32_t c = 0; c < kDirectClasses; ++c) table[c] = ClassOf(c);
+        return table;
+    }();
+    return ch < kDirectClasses ? direct[ch] : ClassOf(ch);
+}
+
+// After this many broken sequences the bytes are plainly not UTF-8; the rest is charged at
+// the rate of what was scored, which keeps a single-byte text from paying for the reading.
+constexpr int kBrokenEnough = 16;
+
+// UTF-8 scored over the characters it decodes, as a single-byte reading over its bytes.
+// `steps` counts the characters scored that are not ASCII after ASCII.
+Candidate ScoreUtf8(QByteArrayView bytes, std::uint32_t& steps) {
+    Candidate c;
+    c.code = rcUtf8;
+    const Step* scoring = ScoringSteps();
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    int state = kStartState;
+    bool previousAscii = true;
+    int broken = 0;
+    qsizetype multiByte = 0;
+    qsizetype at = 0;
+    if (bytes.startsWith(utf8::kByteOrderMark)) at = utf8::kByteOrderMark.size();
+    const qsizetype start = at;
+    while (at < bytes.size()) {
+        const utf8::Decoded d = utf8::DecodeOne(in + at, bytes.size() - at);
+        if (d.cut) {
+            // The bytes end inside a character: a file cut at the limit may, but single
+            // bytes at the end of a short text must not be free.
+            c.tailCost = StepOf(scoring, state, kOtherClass).cost + kForeignCharCost;
+            c.cost += c.tailCost;
+            break;
+        }
+        at += d.length;
+        const std::uint8_t cls = d.broken ? std::uint8_t(kOtherClass) : FastClassOf(d.ch);
+        const int cased = CasedClass(cls);
+        const Step& step = StepOf(scoring, state, cased);
+        c.cost += step.cost;
+        state = step.next;
+        if (d.broken) c.cost += kBrokenUtf8Cost;
+        else if (cls == kOtherClass && d.ch >= 0x80) c.cost += kForeignCharCost;
+        if (d.broken) ++broken;
+        else if (d.length > 1) ++multiByte;
+        if (IsLetter(cased)) ++c.letters;
+        const bool ascii = !d.broken && d.ch < 0x80;
+        if (!(ascii && previousAscii)) ++steps;
+        previousAscii = ascii;
+        if (broken == kBrokenEnough && at < bytes.size()) {
+            const double rest = double(bytes.size() - at) / double(at - start);
+            c.cost += std::uint64_t(double(c.cost) * rest);
+            steps += std::uint32_t(double(steps) * rest);
+            break;
+        }
+    }
+    c.wellFormedUtf8 = broken == 0 && multiByte > 0;
+    return c;
+}
+
 bool ReadSame(const Candidate& a, const Candidate& b, const Sample& sample) {
     if (a.singleByte < 0 || b.singleByte < 0) return false;
     for (int byte = 0x80; byte < 0x100; ++byte)
@@ -143,7 +218,8 @@ void Rank(std::vector<Candidate>& candidates, const Sample& sample) {
         c.confidence = 0;
         for (const Candidate& other : candidates)
             if (&other == &c || ReadSame(c, other, sample)) c.confidence += other.posterior;
-        c.confidence = std::min(1.0, c.confidence * Plausibility(c.bitsPerChar));
+        const double plausible = c.wellFormedUtf8 ? 1.0 : Plausibility(c.bitsPerChar);
+        c.confidence = std::min(1.0, c.confidence * plausible);
     }
 }
 
@@ -162,8 +238,8 @@ Detection DetectCodePage(QByteArrayView bytes) {
     bytes = bytes.first(std::min(bytes.size(), kDetectLimit));
     const Sample sample = Measure(bytes);
 
-    // Each reading the program offers. A reading that is not one byte a character (UTF-8)
-    // would score its characters through ClassOf and ScoringSteps in the same way.
+    // Each reading the program offers: the single-byte code pages over their bytes, UTF-8
+    // over the characters it decodes, both through the same model.
     std::vector<Candidate> candidates;
     const SingleByteClasses& classes = ByteClassesOfReadings();
     const SingleByteCosts costs = ScoreSingleByteReadings(bytes);
@@ -177,13 +253,17 @@ Detection DetectCodePage(QByteArrayView bytes) {
                 c.letters += sample.byteCounts[std::size_t(b)];
         candidates.push_back(c);
     }
+    std::uint32_t utf8Steps = 0;
+    candidates.push_back(ScoreUtf8(bytes, utf8Steps));
 
     Detection detection;
     for (Candidate& c : candidates) {
         detection.hasCyrillic = detection.hasCyrillic || c.letters > 0;
-        c.bitsPerChar = sample.otherSteps == 0
+        const std::uint32_t steps = c.code == rcUtf8 ? utf8Steps : sample.otherSteps;
+        const std::uint64_t textCost = c.cost - c.tailCost;
+        c.bitsPerChar = steps == 0 || textCost < sample.sharedCost
                             ? 0.0
-                            : double(c.cost - sample.sharedCost) / 16.0 / sample.otherSteps;
+                            : double(textCost - sample.sharedCost) / 16.0 / steps;
     }
     Rank(candidates, sample);
     if (!detection.hasCyrillic)

@@ -4,9 +4,10 @@
 
 #include <vector>
 
-// Which code page a file's bytes are in. Each reading the program offers is weighed by how
-// much its text looks like Russian (letter pairs and letter case, from real Russian text);
-// RTF is known by its header. Only the first kDetectLimit bytes are looked at.
+// Which code page a file's bytes are in. Each reading the program offers (the five single-byte
+// code pages and UTF-8) is weighed by how much its text looks like Russian (letter pairs and
+// letter case, from real Russian text); RTF is known by its header. Only the first
+// kDetectLimit bytes are looked at.
 namespace detector {
 
 inline constexpr qsizetype kDetectLimit = 64 * 1024;
@@ -15,7 +16,7 @@ inline constexpr qsizetype kDetectLimit = 64 * 1024;
 inline constexpr double kConfident = 0.5;
 
 struct ReadingScore {
-    int code;           // TRusCode; later readings (UTF-8) bring their own index
+    int code;           // TRusCode
     double bitsPerChar; // how unlike Russian the reading is: lower is better
     double confidence;  // 0…1: how sure the detector is that this reading is the text
 };

@@ -1,5 +1,7 @@
 #include "codepage/tconv.h"
 
+#include "codepage/cp1251.h"
+
 namespace {
 unsigned char* Bytes(char* buffer) { return reinterpret_cast<unsigned char*>(buffer); }
 } // namespace
@@ -42,6 +44,26 @@ qint64 TConv::WriteChunk(QIODevice& stream, char* buffer, qint64 size) {
     const qint64 written = stream.write(buffer, size);
     if (toFile) ReadingConverter(code, pdos)(Bytes(buffer), size);
     return written;
+}
+
+void TConv::DecodeText(const char* bytes, qsizetype length, QString& out) {
+    if (state_.CurrentCode == rcUtf8) utf8_.Feed(bytes, length, out);
+    else TConversion::DecodeText(bytes, length, out);
+}
+
+void TConv::FinishText(QString& out) {
+    if (state_.CurrentCode == rcUtf8) utf8_.Finish(out);
+}
+
+void TConv::EncodeText(const QChar* chars, qsizetype length, QByteArray& out) {
+    if (state_.Substitute && state_.Substitute->Needed(QStringView(chars, length))) {
+        substituted_.clear();
+        state_.Substitute->Apply(QStringView(chars, length), substituted_);
+        chars = substituted_.constData();
+        length = substituted_.size();
+    }
+    if (state_.CurrentCode == rcUtf8) utf8::AppendEncoded(out, chars, length);
+    else TConversion::EncodeText(chars, length, out);
 }
 
 TConversionFactory TConv::Factory(const TConvState& state) {

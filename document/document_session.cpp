@@ -3,25 +3,52 @@
 #include "codepage/sysbib.h"
 #include "codepage/tconv.h"
 #include "core/stream_error.h"
+#include "document/load_watch.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
 
+struct ReadNotes {
+    std::optional<LineBreakStyle> breaks;
+    std::bitset<256> seen;
+};
+
 // Reads `path` into the text in `code`; false when it cannot be opened or read whole.
-bool ReadInto(TStreamText& text, const QString& path, TRusCode code, bool pdos) {
+bool ReadInto(TStreamText& text, const QString& path, TRusCode code, bool pdos, ReadNotes& notes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const TConvState state{code, pdos};
     TConv conversion(state);
+    WatchedLoad watched(conversion);
     try {
-        text.LoadText(file, code != rcRtf, conversion);
+        text.LoadText(file, code != rcRtf, watched);
     } catch (const EStreamError&) {
         return false;
     }
+    notes = {watched.Breaks(), watched.Seen()};
     return true;
 }
+
+// Keeps the first bytes written to it and refuses the rest, which ends the writing there.
+class FirstBytes : public QIODevice {
+public:
+    explicit FirstBytes(qsizetype limit) : limit_(limit) { open(QIODevice::WriteOnly); }
+    const QByteArray& Bytes() const { return bytes_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override {
+        const qint64 room = qMax<qint64>(0, limit_ - bytes_.size());
+        bytes_.append(data, qMin(room, length));
+        return length <= room ? length : -1;
+    }
+
+private:
+    QByteArray bytes_;
+    qsizetype limit_;
+};
 
 } // namespace
 
@@ -48,11 +75,17 @@ TDocumentSession::LoadOutcome TDocumentSession::Load() {
         CurrentFile = PrevFile;
         CurrentCode = PrevCode;
         return LoadOutcome::TooLarge;
-    } else if (!ReadInto(text_, CurrentFile, CurrentCode, PDos)) {
+    } else if (ReadNotes notes; !ReadInto(text_, CurrentFile, CurrentCode, PDos, notes)) {
         stamp_ = {};
+        FileBreaks.reset();
+        brought_.reset();
         return LoadOutcome::Failed;
     } else {
         stamp_ = DiskStamp::Of(CurrentFile);
+        FileBreaks = notes.breaks;
+        brought_ = notes.seen;
+        broughtCode_ = CurrentCode;
+        broughtPDos_ = PDos;
         text_.PlaceCaret(PendingCaret);
     }
     text_.MarkModified(false);
@@ -72,10 +105,14 @@ TDocumentSession::ReencodeOutcome TDocumentSession::ReencodeUnnamed(TRusCode cod
     CurrentCode = code;
     PendingCaret = text_.Caret();
     const bool modified = text_.IsModified();
-    if (!ReadInto(text_, temp, code, PDos)) {
+    ReadNotes notes;
+    if (!ReadInto(text_, temp, code, PDos, notes)) {
         if (TempName.isEmpty()) QFile::remove(temp);
         return ReencodeOutcome::CopyNotRead;
     }
+    brought_ = notes.seen; // the breaks are the copy's, not a file's
+    broughtCode_ = code;
+    broughtPDos_ = PDos;
     text_.PlaceCaret(PendingCaret);
     TempName = temp;
     TempStale = false;
@@ -83,8 +120,11 @@ TDocumentSession::ReencodeOutcome TDocumentSession::ReencodeUnnamed(TRusCode cod
     return ReencodeOutcome::Done;
 }
 
-SaveResult TDocumentSession::SaveAs(const QString& path, TRusCode code) const {
-    const TConvState state{code, PDos};
+SaveResult TDocumentSession::SaveAs(const QString& path, TRusCode code,
+                                    const SaveChoices& how) const {
+    std::optional<Substitution> substitution;
+    if (how.replace) substitution = Substitution{FitFor(code), *how.replace};
+    const TConvState state{code, PDos, BreaksFor(how), substitution ? &*substitution : nullptr};
     return SaveFile(
         path,
         [&](QIODevice& out) {
@@ -94,12 +134,44 @@ SaveResult TDocumentSession::SaveAs(const QString& path, TRusCode code) const {
         TempDirectory());
 }
 
-void TDocumentSession::Saved(const QString& path, TRusCode code) {
+void TDocumentSession::Saved(const QString& path, TRusCode code, const SaveChoices& how) {
+    if (code == rcRtf) FileBreaks.reset();
+    else FileBreaks = BreaksFor(how);
+    if (code != broughtCode_ || PDos != broughtPDos_) brought_.reset();
+    broughtCode_ = code;
+    broughtPDos_ = PDos;
     CurrentFile = path;
     CurrentCode = code;
     stamp_ = DiskStamp::Of(path);
     text_.MarkModified(false);
     DelTmpFile();
+}
+
+LineBreakStyle TDocumentSession::BreaksFor(const SaveChoices& how) const {
+    return how.keepFileBreaks && FileBreaks ? *FileBreaks : LineBreakStyle::CrLf;
+}
+
+CodePageFit TDocumentSession::FitFor(TRusCode code) const {
+    const bool sameReading = code == broughtCode_ && PDos == broughtPDos_;
+    return CodePageFit(code, PDos, sameReading ? brought_ : std::bitset<256>());
+}
+
+QByteArray TDocumentSession::Sample(qsizetype limit) const {
+    if (!CurrentFile.isEmpty()) {
+        QFile file(CurrentFile);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        const QByteArray start = file.read(limit);
+        return file.error() == QFileDevice::NoError ? start : QByteArray();
+    }
+    FirstBytes first(limit);
+    const TConvState state{CurrentCode, PDos};
+    TConv conversion(state);
+    try {
+        text_.SaveText(first, CurrentCode != rcRtf, conversion);
+    } catch (const EStreamError&) {
+        // The text goes on past the limit (or cannot be written in its code page at all).
+    }
+    return first.Bytes();
 }
 
 bool TDocumentSession::ChangedOnDisk() const {
@@ -111,6 +183,9 @@ bool TDocumentSession::ChangedOnDisk() const {
 void TDocumentSession::Forget() {
     CurrentFile.clear();
     stamp_ = {};
+    FileBreaks.reset();
+    brought_.reset();
+    broughtCode_ = -1;
     DelTmpFile();
     PendingCaret = 0;
 }

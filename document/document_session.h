@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codepage/code_page_fit.h"
+#include "codepage/line_breaks.h"
 #include "codepage/rus_code.h"
 #include "document/disk_stamp.h"
 #include "document/load_budget.h"
@@ -8,7 +10,17 @@
 
 #include <QString>
 
+#include <bitset>
 #include <functional>
+#include <optional>
+
+// What a save does beyond the code page.
+struct SaveChoices {
+    // In place of the characters the code page does not keep; none: the converters' own way,
+    // as when nothing is lost.
+    std::optional<Replacement> replace;
+    bool keepFileBreaks = false; // the file's own line breaks instead of CR LF
+};
 
 // The file behind the text on screen: its name and code page, the previous ones to go back
 // to, the caret to restore after a load, and the private copy through which a text without
@@ -30,6 +42,9 @@ public:
     int PendingCaret = 0;
     QString TempName;
     bool TempStale = false; // the text changed since its private copy was written
+    // How the file ends its lines, as read or last written (none: no file, RTF, or a file
+    // without a line break).
+    std::optional<LineBreakStyle> FileBreaks;
 
     bool IsRtf() const { return CurrentCode == rcRtf; }
 
@@ -57,9 +72,19 @@ public:
 
     // Writes the text into `path` in `code` (and the current pseudographics option). Writes
     // only: the current file and code page do not change.
-    SaveResult SaveAs(const QString& path, TRusCode code) const;
+    SaveResult SaveAs(const QString& path, TRusCode code, const SaveChoices& how = {}) const;
     // After a successful save of the text as `path` in `code`.
-    void Saved(const QString& path, TRusCode code);
+    void Saved(const QString& path, TRusCode code, const SaveChoices& how = {});
+    // The line breaks a save writes.
+    LineBreakStyle BreaksFor(const SaveChoices& how) const;
+
+    // Which characters a save in `code` keeps. What the current file brought when it was read
+    // in this same code page counts as kept: an unedited file is written back as it was.
+    CodePageFit FitFor(TRusCode code) const;
+
+    // The start of the file as it is on disk, at most `limit` bytes; for a text without a
+    // file, the start of the text written in its code page. Empty when it cannot be read.
+    QByteArray Sample(qsizetype limit) const;
 
     // A new empty text: no file, no private copy, the caret at the start.
     void Forget();
@@ -84,4 +109,8 @@ private:
     TStreamText& text_;
     QString refusal_;
     DiskStamp stamp_;
+    // The bytes of the text (above ASCII) the last read found, and in which code page.
+    std::bitset<256> brought_;
+    int broughtCode_ = -1;
+    bool broughtPDos_ = false;
 };

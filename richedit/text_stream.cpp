@@ -1,6 +1,5 @@
 #include "richedit/text_stream.h"
 
-#include "codepage/cp1251.h"
 #include "codepage/line_breaks.h"
 #include "core/stream_error.h"
 #include "richedit/rtf_reader.h"
@@ -65,9 +64,12 @@ void LoadPlainText(QTextDocument& document, QIODevice& stream, TConversion& conv
             normalized.clear();
             breaks.Feed(chunk.data(), read, normalized);
             text.clear();
-            cp1251::AppendDecoded(text, normalized.constData(), normalized.size());
+            conversion.DecodeText(normalized.constData(), normalized.size(), text);
             cursor.insertText(text);
         }
+        text.clear();
+        conversion.FinishText(text); // a character the file cut short
+        if (!text.isEmpty()) cursor.insertText(text);
     } catch (const EStreamError&) {
         cursor.endEditBlock();
         document.clear(); // no part of the file is taken for the whole of it
@@ -81,7 +83,7 @@ void LoadPlainText(QTextDocument& document, QIODevice& stream, TConversion& conv
 
 namespace {
 
-// Collects display-code-page bytes and hands them to the converter a chunk at a time.
+// Collects the text's bytes and hands them to the converter a chunk at a time.
 class ChunkWriter {
 public:
     ChunkWriter(QIODevice& stream, TConversion& conversion)
@@ -89,6 +91,7 @@ public:
         buffer_.reserve(kChunkSize + 4096);
     }
     QByteArray& Buffer() { return buffer_; }
+    TConversion& Conversion() { return conversion_; }
     void FlushIfFull() {
         if (buffer_.size() >= kChunkSize) Flush();
     }
@@ -105,19 +108,19 @@ private:
     QByteArray buffer_;
 };
 
-// Appends a paragraph's text; a line break inside it becomes CR LF, an embedded object
-// (a picture of a formatted text) has no plain-text form and is left out.
-void AppendParagraph(QByteArray& out, const QString& text) {
+// Appends a paragraph's text; a line break inside it becomes a break between lines, an
+// embedded object (a picture of a formatted text) has no plain-text form and is left out.
+void AppendParagraph(QByteArray& out, const QString& text, TConversion& conversion) {
     const QChar* chars = text.constData();
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = chars[i].unicode();
         if (c != QChar::LineSeparator && c != QChar::ObjectReplacementCharacter) continue;
-        cp1251::AppendEncoded(out, chars + runStart, i - runStart);
-        if (c == QChar::LineSeparator) out.append("\r\n");
+        conversion.EncodeText(chars + runStart, i - runStart, out);
+        if (c == QChar::LineSeparator) out.append(conversion.LineBreak());
         runStart = i + 1;
     }
-    cp1251::AppendEncoded(out, chars + runStart, text.size() - runStart);
+    conversion.EncodeText(chars + runStart, text.size() - runStart, out);
 }
 
 } // namespace
@@ -126,8 +129,8 @@ void WritePlainText(const QTextDocument& document, QIODevice& stream, TConversio
     if (!conversion.CanWrite()) throw EStreamError("Ошибка при записи файла");
     ChunkWriter writer(stream, conversion);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block != document.begin()) writer.Buffer().append("\r\n");
-        AppendParagraph(writer.Buffer(), block.text());
+        if (block != document.begin()) writer.Buffer().append(conversion.LineBreak());
+        AppendParagraph(writer.Buffer(), block.text(), conversion);
         writer.FlushIfFull();
     }
     writer.Flush();
@@ -136,12 +139,35 @@ void WritePlainText(const QTextDocument& document, QIODevice& stream, TConversio
 void ConvertPlain(QIODevice& in, TConversion& reading, QIODevice& out, TConversion& writing) {
     if (!writing.CanWrite()) throw EStreamError("Ошибка при записи файла");
     std::vector<char> chunk(kChunkSize);
-    LineBreakNormalizer breaks("\r\n");
+    LineBreakNormalizer breaks(writing.LineBreak());
     ChunkWriter writer(out, writing);
-    while (const qint64 read = ReadChunk(reading, in, chunk.data())) {
-        breaks.Feed(chunk.data(), read, writer.Buffer());
-        writer.FlushIfFull();
+    if (reading.DisplayBytes() && writing.DisplayBytes()) {
+        // Display-code-page bytes on both sides: they pass as they are.
+        while (const qint64 read = ReadChunk(reading, in, chunk.data())) {
+            breaks.Feed(chunk.data(), read, writer.Buffer());
+            writer.FlushIfFull();
+        }
+        writer.Flush();
+        return;
     }
+    // Otherwise through characters. Line breaks are bytes of ASCII in every form and never
+    // part of a longer character, so they are settled before the bytes become characters.
+    QByteArray normalized;
+    QString text;
+    auto encode = [&] {
+        writing.EncodeText(text.constData(), text.size(), writer.Buffer());
+        writer.FlushIfFull();
+    };
+    while (const qint64 read = ReadChunk(reading, in, chunk.data())) {
+        normalized.clear();
+        breaks.Feed(chunk.data(), read, normalized);
+        text.clear();
+        reading.DecodeText(normalized.constData(), normalized.size(), text);
+        encode();
+    }
+    text.clear();
+    reading.FinishText(text);
+    encode();
     writer.Flush();
 }
 

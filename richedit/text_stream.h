@@ -13,13 +13,14 @@ namespace text_stream {
 // Size of the chunks handed to the converter.
 inline constexpr qint64 kChunkSize = 64 * 1024;
 
-// Replaces the document's text by the stream read to its end through the converter as
-// display-code-page text; every line break becomes a paragraph break. The new text is
+// Replaces the document's text by the stream read to its end through the converter, which
+// also turns its bytes into characters; every line break becomes a paragraph break. The new text is
 // unmodified and has nothing to undo. A stream that fails before its end throws
 // EStreamReadError and leaves the document empty.
 void LoadPlainText(QTextDocument& document, QIODevice& stream, TConversion& conversion);
 
-// Writes the document's text with CR LF between paragraphs through the converter.
+// Writes the document's text through the converter, with its line break (CR LF unless it
+// says otherwise) between paragraphs.
 // Throws EStreamError when the stream does not take every byte.
 void WritePlainText(const QTextDocument& document, QIODevice& stream, TConversion& conversion);
 

@@ -56,6 +56,9 @@ inline const IntegerValue Top{"Top", 3};
 inline const IntegerValue Left{"Left", 3};
 inline const IntegerValue Width{"Width", 681};
 inline const IntegerValue Height{"Height", 321};
+// Read and written each on its own, not with the start-up set (option_flags.h): 1 on.
+inline const IntegerValue DetectCode{"DetectCode", 0}; // a new file opens in its likely code page
+inline const IntegerValue KeepBreaks{"KeepBreaks", 0}; // a save keeps the file's line breaks
 } // namespace options
 
 // Files: the recent-files list, entries 1 … 5.

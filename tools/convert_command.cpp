@@ -28,7 +28,7 @@ namespace {
 const char* const kUsage =
     "Использование: quorvane-convert [--pdos] --from КОДИРОВКА --to КОДИРОВКА ВХОД ВЫХОД\n"
     "               quorvane-convert --detect ФАЙЛ...\n"
-    "  КОДИРОВКА: dos win koi mac iso rtf или 0…5; --from auto — определить по тексту.\n"
+    "  КОДИРОВКА: dos win koi mac iso rtf utf8 или 0…6; --from auto — определить по тексту.\n"
     "  «-» вместо файла — стандартный ввод или вывод.\n"
     "  --detect: для каждого файла строка «имя, кодировка, уверенность 0…1».\n";
 
@@ -158,7 +158,8 @@ bool NeedsDocument(const QStringList& arguments) {
 }
 
 namespace {
-const char* const kCodePageNames[] = {"dos", "win", "koi", "mac", "iso", "rtf"};
+const char* const kCodePageNames[kRusCodeCount] = {"dos", "win", "koi", "mac",
+                                                   "iso", "rtf", "utf8"};
 }
 
 QString CodePageName(int code) {
@@ -166,7 +167,7 @@ QString CodePageName(int code) {
 }
 
 std::optional<int> ParseCodePageName(const QString& name) {
-    for (int code = 0; code < 6; ++code)
+    for (int code = 0; code < kRusCodeCount; ++code)
         if (name.compare(QLatin1String(kCodePageNames[code]), Qt::CaseInsensitive) == 0)
             return code;
     bool ok = false;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <optional>
 
-// The code page of a command-line argument: dos win koi mac iso rtf, or 0…5.
+// The code page of a command-line argument: dos win koi mac iso rtf utf8, or 0…6.
 std::optional<int> ParseCodePageName(const QString& name);
 
 // The name by which the command line calls a code page ("koi"); the number past rtf.

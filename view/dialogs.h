@@ -48,6 +48,10 @@ public:
     virtual std::optional<TColor> ChooseColor(QWidget* parent, TColor initial) = 0;
     virtual std::optional<TFontAttributes> ChooseFont(QWidget* parent,
                                                       const TFontAttributes& initial) = 0;
+    // A question whose answers are named by its buttons, left to right; Enter takes the first,
+    // Esc and the close box the last. Returns the index of the button chosen.
+    virtual int Choose(QWidget* over, const QString& text, MsgKind kind,
+                       const QStringList& buttons) = 0;
 };
 
 // The real dialogs, in Russian.
@@ -60,6 +64,8 @@ public:
     std::optional<TColor> ChooseColor(QWidget* parent, TColor initial) override;
     std::optional<TFontAttributes> ChooseFont(QWidget* parent,
                                               const TFontAttributes& initial) override;
+    int Choose(QWidget* over, const QString& text, MsgKind kind,
+               const QStringList& buttons) override; // choice_box.cpp
 };
 
 // A modal box over `over`, centred on it (CenterForm): Russian title and buttons, in the order

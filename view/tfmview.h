@@ -31,6 +31,7 @@ class TfmSetup;
 class TfmAboutForm;
 class HelpWindow;
 class HelpKey;
+struct SaveChoices;
 
 // The document window: one per process. Its state and handlers keep the names the program's
 // documentation gives them; the logic that needs no window lives in small classes beside it
@@ -65,7 +66,7 @@ public:
     QAction *N15, *N6; // "Окно": "Новое окно" and the separator above the windows
     QAction *N9, *N10, *meClsW, *N11, *meOpenW, *N19, *N12, *N5, *mPreview, *N13, *N30, *N43;
     std::array<QAction*, 5> FileItems{}; // File1 … File5
-    QAction *mDos, *mWin, *mKoi, *mMac, *mIso, *mRtf;
+    QAction *mDos, *mWin, *mKoi, *mMac, *mIso, *mRtf, *mUtf8;
     // Editing (menu "Редактирование" and the context menu).
     QAction *mBack, *mCut, *mCopy, *mIns, *mInsF, *mCutStr, *N16;
     QAction *N1, *N2, *N3, *N4, *N7, *mpDelStr;
@@ -210,6 +211,19 @@ public:
     void meClsWClick(); // also Esc
     void N30Click();    // "Выход"
     void WMDropFiles(const TDragDropInfo& info);
+    // ---- Which code page: detection, all readings, the status bar (tfmview_detect.cpp) ----
+    QAction *mDetect, *mAllCodes, *mDetectOnOpen, *mKeepBreaks;
+    QLabel *StatusCode, *StatusBreaks; // the file's code page and line breaks
+    void DetectEncoding();             // Ctrl+0, "Определить кодировку"
+    void ShowReadings();               // "Все кодировки..."
+    // The code page to read a file opened now in: its likely one when the option says so and
+    // the file is not among the recent ones, else `otherwise`.
+    TRusCode CodeForOpening(const QString& file, TRusCode otherwise);
+    void ShowFileFormat();
+    // ---- Saving without silent loss (tfmview_lossy.cpp) ----
+    // Fills in how a save into `code` goes, asking first when the code page cannot keep every
+    // character; false: the user cancelled, and the caret stands on the first such character.
+    bool AskSaveChoices(int code, SaveChoices& choices);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -228,6 +242,7 @@ private:
     void CloseWhenAsked();
     FileDialogRequest OpenRequest() const;
     void ConnectHelp();
+    void BuildCodePageExtras();
     void ApplyAppearance(const struct Appearance& appearance);
     void ApplyDefAttributes();
     bool SaveInto(const QString& path, int code);

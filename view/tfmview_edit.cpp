@@ -35,8 +35,12 @@ void TfmView::RichEdit1KeyDown(QKeyEvent* e, bool* handled) {
         return;
     }
     const bool mainKeyboard = !(e->modifiers() & Qt::KeypadModifier);
-    if (key >= Qt::Key_1 && key <= Qt::Key_6 && mainKeyboard && Exactly(e, Qt::ControlModifier)) {
-        Encoding(key - Qt::Key_1);
+    if (key >= Qt::Key_1 && key <= Qt::Key_7 && mainKeyboard && Exactly(e, Qt::ControlModifier)) {
+        Encoding(key - Qt::Key_1); // Ctrl+7: UTF-8
+        return;
+    }
+    if (key == Qt::Key_0 && mainKeyboard && Exactly(e, Qt::ControlModifier)) {
+        DetectEncoding();
         return;
     }
     if (key >= Qt::Key_0 && key <= Qt::Key_9 && Exactly(e, Qt::AltModifier)) {

@@ -12,8 +12,9 @@
 
 namespace {
 const QStringList kOpenFilters = {"Все файлы (*.*)", "Текстовый файл (*.txt)",
-                                  "Текст в формате RTF (*.rtf)"};
+                                  "Текст в формате RTF (*.rtf)", "Текстовый файл (UTF-8) (*.*)"};
 constexpr int kRtfOpenFilter = 3;
+constexpr int kUtf8OpenFilter = 4;
 } // namespace
 
 void TfmView::Message(const QString& text, MsgKind kind) {
@@ -36,8 +37,11 @@ void TfmView::sbOpenClick() {
     openFilterIndex_ = choice->filterIndex;
     SaveHist();
     LoadHist();
-    Doc().Open(LongFileName(choice->fileName),
-               choice->filterIndex == kRtfOpenFilter ? rcRtf : Doc().CurrentCode);
+    const QString file = LongFileName(choice->fileName);
+    Doc().Open(file, choice->filterIndex == kRtfOpenFilter ? rcRtf
+                     : choice->filterIndex == kUtf8OpenFilter
+                         ? rcUtf8
+                         : CodeForOpening(file, Doc().CurrentCode));
     LoadNewFile(0);
 }
 

@@ -15,7 +15,8 @@ namespace {
 const QStringList kSaveFilters = {
     "Текстовый файл (MS-DOS) (*.*)",     "Текстовый файл(Windows) (*.*)",
     "Текстовый файл (KOI-8R) (*.*)",     "Текстовый файл (Macintosh) (*.*)",
-    "Текстовый файл (ISO 8859-5) (*.*)", "Текст в формате RTF (*.rtf)"};
+    "Текстовый файл (ISO 8859-5) (*.*)", "Текст в формате RTF (*.rtf)",
+    "Текстовый файл (UTF-8) (*.*)"};
 } // namespace
 
 bool TfmView::QuestSave() {
@@ -29,14 +30,18 @@ bool TfmView::QuestSave() {
     }
 }
 
-// Writes the text into `path` in code page `code`; says what went wrong.
+// Writes the text into `path` in code page `code`, which is then the current file; says what
+// went wrong. Asks first when the code page cannot keep every character.
 bool TfmView::SaveInto(const QString& path, int code) {
+    SaveChoices choices;
+    if (!AskSaveChoices(code, choices)) return false;
     setWindowTitle("Минуточку... сохранение текста");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const SaveResult result = Doc().SaveAs(path, TRusCode(code));
+    const SaveResult result = Doc().SaveAs(path, TRusCode(code), choices);
     const SaveOutcome outcome = result.outcome;
     QApplication::restoreOverrideCursor();
+    if (outcome == SaveOutcome::Saved) Doc().Saved(path, TRusCode(code), choices);
     if (outcome == SaveOutcome::CannotOpen) Message("Невозможно открыть файл для записи");
     if (outcome == SaveOutcome::WriteFailed && result.recoveryCopy.isEmpty())
         Message("Ошибка при записи файла");
@@ -54,7 +59,6 @@ bool TfmView::QuickSave() {
                          MsgKind::Warning, mbYes | mbNo) != mbYes)
         return false;
     const bool saved = SaveInto(Doc().CurrentFile, Doc().CurrentCode);
-    if (saved) Doc().Saved(Doc().CurrentFile, Doc().CurrentCode);
     FillCaption();
     return saved;
 }
@@ -78,11 +82,10 @@ bool TfmView::SaveTxt() {
         default: return false;
         }
     }
-    const int code = qBound(1, choice->filterIndex, 6) - 1;
+    const int code = qBound(1, choice->filterIndex, kRusCodeCount) - 1;
     Doc().PrevCode = Doc().CurrentCode;
     const bool saved = SaveInto(name, code);
     if (saved) {
-        Doc().Saved(name, TRusCode(code));
         DownButt();
         SetDirectories(name);
     }

@@ -67,7 +67,10 @@ void TfmView::FormShow() {
     } else {
         Doc().CurrentFile =
             FileFromCommandLine(arguments_, QDir::currentPath(), qEnvironmentVariable("PATH"));
-        if (!Doc().CurrentFile.isEmpty()) SetDirectories(Doc().CurrentFile);
+        if (!Doc().CurrentFile.isEmpty()) {
+            SetDirectories(Doc().CurrentFile);
+            Doc().CurrentCode = CodeForOpening(Doc().CurrentFile, Doc().CurrentCode);
+        }
         WaitCaption("Минуточку... загрузка текста");
         // The first showing happens before the window is on the screen; what the loading says
         // is shown over the window once it stands there, not in the corner where it is not.
@@ -138,6 +141,7 @@ void TfmView::WaitCaption(const QString& text) {
 void TfmView::FillCaption() {
     const QString& file = Doc().CurrentFile;
     setWindowTitle(file.isEmpty() ? QString("Ввод текста") : "Файл " + file);
+    ShowFileFormat();
 }
 
 void TfmView::TaskBarName() {

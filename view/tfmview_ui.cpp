@@ -297,19 +297,20 @@ void TfmView::BuildMenus() {
     N33 = N26->addMenu("Кодировка");
     auto* codeGroup = new QActionGroup(this);
     codeGroup->setExclusive(true);
-    const char* captions[] = {"DOS-866", "WIN-1251", "KOI-8R", "Macintosh", "ISO 8859-5", "RTF"};
-    QAction** items[] = {&mDos, &mWin, &mKoi, &mMac, &mIso, &mRtf};
-    for (int code = 0; code < 6; ++code) {
-        QAction* a = item(N33, captions[code]);
+    QAction** items[] = {&mDos, &mWin, &mKoi, &mMac, &mIso, &mRtf, &mUtf8};
+    for (int code = 0; code < kRusCodeCount; ++code) {
+        // UTF-8 has no button (the toolbar's places are taken): its key shows in the menu.
+        QAction* a = item(N33, QString(RusCodeCaption(code)) + (code == rcUtf8 ? "\tCtrl+7" : ""));
         a->setCheckable(true);
         codeGroup->addAction(a);
         *items[code] = a;
         connect(a, &QAction::triggered, this, [this, code] {
-            CodeButton(code)->setChecked(true);
+            if (QToolButton* b = CodeButton(code)) b->setChecked(true);
             Encoding(code);
         });
     }
     connect(N33, &QMenu::aboutToShow, this, &TfmView::N33Click);
+    BuildCodePageExtras();
     N45 = N26->addMenu("Параметры абзаца");
     N47 = item(N45, "Влево");
     N48 = item(N45, "В центр");
@@ -378,19 +379,29 @@ QToolButton* TfmView::CodeButton(int code) const {
 }
 
 QAction* TfmView::CodeItem(int code) const {
-    const std::array<QAction*, 6> items{mDos, mWin, mKoi, mMac, mIso, mRtf};
-    return code >= 0 && code < 6 ? items[size_t(code)] : nullptr;
+    const std::array<QAction*, kRusCodeCount> items{mDos, mWin, mKoi, mMac, mIso, mRtf, mUtf8};
+    return IsValidRusCode(code) ? items[size_t(code)] : nullptr;
 }
 
 void TfmView::DownButt() {
     const int code = Doc().CurrentCode;
-    if (QToolButton* b = IsValidRusCode(code) ? CodeButton(code) : nullptr) b->setChecked(true);
+    if (QToolButton* b = IsValidRusCode(code) ? CodeButton(code) : nullptr) {
+        b->setChecked(true);
+    } else if (QAbstractButton* checked =
+                   code == rcUtf8 ? codeButtons_->checkedButton() : nullptr) {
+        // UTF-8 has no button: none is down.
+        codeButtons_->setExclusive(false);
+        checked->setChecked(false);
+        codeButtons_->setExclusive(true);
+    }
+    ShowFileFormat();
 }
 
 void TfmView::N33Click() {
-    for (int code = 0; code < 6; ++code) {
-        CodeItem(code)->setEnabled(CodeButton(code)->isEnabled());
-        CodeItem(code)->setChecked(CodeButton(code)->isChecked());
+    for (int code = 0; code < kRusCodeCount; ++code) {
+        const QToolButton* b = CodeButton(code);
+        CodeItem(code)->setEnabled(!b || b->isEnabled());
+        CodeItem(code)->setChecked(b ? b->isChecked() : Doc().CurrentCode == code);
     }
 }
 

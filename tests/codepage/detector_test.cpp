@@ -138,7 +138,7 @@ TEST(Detector, NoConfidentAnswerWithoutRussianLetters) {
         if (!c.hasCyrillic) {
             EXPECT_EQ(found.confidence(), 0.0) << c.what;
         }
-        EXPECT_EQ(found.ranked.size(), 5u) << c.what << ": every reading is still listed";
+        EXPECT_EQ(found.ranked.size(), 6u) << c.what << ": every reading is still listed";
     }
 }
 
@@ -153,7 +153,7 @@ TEST(Detector, RanksEveryReadingBestFirst) {
             EXPECT_GE(found.ranked[i].bitsPerChar, found.ranked[i - 1].bitsPerChar);
         }
     }
-    EXPECT_EQ(codes, (std::set<int>{rcDos, rcWin, rcKoi, rcMac, rcIso}));
+    EXPECT_EQ(codes, (std::set<int>{rcDos, rcWin, rcKoi, rcMac, rcIso, rcUtf8}));
     EXPECT_EQ(found.best(), rcKoi);
     EXPECT_GT(found.ranked[1].bitsPerChar, found.ranked[0].bitsPerChar + 1.0);
 }
@@ -174,7 +174,7 @@ TEST(Detector, RtfIsKnownByItsHeader) {
         EXPECT_EQ(found.best() == rcRtf, c.rtf) << c.bytes.constData();
         if (c.rtf) {
             EXPECT_EQ(found.confidence(), 1.0);
-            EXPECT_EQ(found.ranked.size(), 6u);
+            EXPECT_EQ(found.ranked.size(), 7u) << "RTF and every reading";
         }
     }
 }
@@ -214,6 +214,47 @@ TEST(DetectorTables, ClassesOfCharacters) {
     EXPECT_EQ(ClassOf(U'x'), ClassOf(U'Q'));
     EXPECT_NE(ClassOf(U'x'), ClassOf(U'1'));
     EXPECT_EQ(ClassOf(U'\x4E2D'), detector::kOtherClass); // a character no code page has
+}
+
+TEST(Detector, RecognisesUtf8) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"a sentence", QString::fromUtf8("Съешь же ещё этих мягких французских булок.").toUtf8()},
+        {"a few words", QString::fromUtf8("Привет, как дела?").toUtf8()},
+        {"capitals", QString::fromUtf8("ВНИМАНИЕ! ФАЙЛ НЕ НАЙДЕН.").toUtf8()},
+        {"with a mark", "\xEF\xBB\xBF" + QString::fromUtf8("Ёжик в тумане").toUtf8()},
+        {"mostly English", QString::fromUtf8("Run make — then “install” it, café.").toUtf8()},
+        {"cut inside a letter", QString::fromUtf8("Ёжик в тумане").toUtf8().first(9)},
+        {"signs beside Russian", QString::fromUtf8("«Ёлка» №5 — 10 € … ½").toUtf8()},
+    };
+    for (const auto& c : cases) {
+        const Detection found = DetectCodePage(c.bytes);
+        EXPECT_EQ(found.best(), rcUtf8) << c.what;
+        EXPECT_TRUE(found.confident()) << c.what << ": " << found.confidence();
+    }
+}
+
+// Single-byte texts must not pass for UTF-8: 866 letters can form valid sequences by chance
+// (р а б is E0 A0 A1), and a lone letter after ASCII must not be a free "cut" character.
+TEST(Detector, SingleByteTextsAreNotUtf8) {
+    const char* const texts[] = {"раб", "рабочий стол", "Ёжик в тумане", "See file * с",
+                                 "Съешь же ещё этих мягких французских булок"};
+    for (const char* text : texts)
+        for (int i = 0; i < 5; ++i) {
+            const QByteArray bytes = InCodePage(QString::fromUtf8(text), kSingleByteCodes[i]);
+            EXPECT_NE(DetectCodePage(bytes).best(), rcUtf8) << text << " in " << kNames[i];
+        }
+}
+
+// The same text in the five code pages and in UTF-8: six files, six answers.
+TEST(Detector, Utf8IsTheSixthAnswer) {
+    const QString text = QString::fromUtf8("Ёжик в тумане. Пять яблок, ещё одна груша.");
+    std::set<int> answers;
+    for (int code : kSingleByteCodes) answers.insert(DetectCodePage(InCodePage(text, code)).best());
+    answers.insert(DetectCodePage(text.toUtf8()).best());
+    EXPECT_EQ(answers, (std::set<int>{rcDos, rcWin, rcKoi, rcMac, rcIso, rcUtf8}));
 }
 
 } // namespace

@@ -47,4 +47,32 @@ TEST(LineBreaks, NulBytesPassThrough) {
     EXPECT_EQ(Normalize(in, {2}), QByteArray("a\0|b\0", 5));
 }
 
+// The style of a file's breaks, fed whole and split at every place.
+TEST(LineBreakCounter, TheStyleMostBreaksHave) {
+    const struct {
+        QByteArray in;
+        std::optional<LineBreakStyle> style;
+    } cases[] = {
+        {"", std::nullopt},
+        {"one line", std::nullopt},
+        {"a\r\nb\r\n", LineBreakStyle::CrLf},
+        {"a\nb\n", LineBreakStyle::Lf},
+        {"a\rb\r", LineBreakStyle::Cr},
+        {"a\r", LineBreakStyle::Cr},
+        {"a\nb\nc\r\n", LineBreakStyle::Lf},
+        {"a\r\nb\nc", LineBreakStyle::CrLf}, // a tie goes to CR LF
+        {"a\n\r", LineBreakStyle::Lf},       // LF then CR: two breaks, not one
+        {"\r\r\n", LineBreakStyle::CrLf},    // CR then CR LF
+    };
+    for (const auto& c : cases)
+        for (qsizetype split = 0; split <= c.in.size(); ++split) {
+            LineBreakCounter counter;
+            counter.Feed(c.in.constData(), split);
+            counter.Feed(c.in.constData() + split, c.in.size() - split);
+            EXPECT_EQ(counter.Style(), c.style) << c.in.toStdString() << " split at " << split;
+        }
+    EXPECT_EQ(LineBreakName(LineBreakStyle::CrLf), "CR LF");
+    EXPECT_EQ(LineBreakBytes(LineBreakStyle::Cr), QByteArrayView("\r"));
+}
+
 } // namespace

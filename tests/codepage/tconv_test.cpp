@@ -79,7 +79,7 @@ TEST(TConv, StateIsReadAtEveryChunk) {
 }
 
 TEST(TConv, UnknownCodeReadsUnconvertedAndWritesNothing) {
-    for (int code : {-1, 6, 100}) {
+    for (int code : {-1, kRusCodeCount, 100}) {
         const TConvState state{TRusCode(code), false};
         EXPECT_EQ(ReadThrough(state, kYolka), kYolka);
         const WriteResult w = WriteThrough(state, kYolka);

@@ -214,3 +214,126 @@ TEST_F(DocumentSessionTest, AChangeByAnotherProgramIsNoticed) {
 }
 
 } // namespace
+
+namespace {
+
+// UTF-8 files loaded and saved back: byte for byte without a mark, without the mark when it
+// had one.
+TEST_F(DocumentSessionTest, Utf8FilesSavedBack) {
+    const QByteArray body = QString::fromUtf8("Ёлка «в лесу» — №5…\r\n中文 😀\r\nконец").toUtf8();
+    const struct {
+        const char* name;
+        QByteArray file;
+        QByteArray saved;
+    } cases[] = {
+        {"plain.txt", body, body},
+        {"marked.txt", "\xEF\xBB\xBF" + body, body},
+    };
+    for (const auto& c : cases) {
+        const QString path = Put(c.name, c.file);
+        session.Open(path, rcUtf8);
+        ASSERT_EQ(session.Load(), TDocumentSession::LoadOutcome::Loaded) << c.name;
+        EXPECT_TRUE(text.document.toPlainText().startsWith(QString::fromUtf8("Ёлка «в")));
+        EXPECT_FALSE(FindUnholdable(text.document.toRawText(), session.FitFor(rcUtf8)).Any());
+        ASSERT_TRUE(session.SaveAs(path, rcUtf8).Saved());
+        EXPECT_EQ(Bytes(path), c.saved) << c.name;
+    }
+}
+
+// Saving a UTF-8 text into a code page that lacks some of its characters: nothing but what the
+// save was told, exactly as the question offers it.
+TEST_F(DocumentSessionTest, AUtf8TextSavedIntoASingleByteCodePage) {
+    session.Open(Put("u.txt", QString::fromUtf8("«Ёлка» — №1… 中").toUtf8()), rcUtf8);
+    ASSERT_EQ(session.Load(), TDocumentSession::LoadOutcome::Loaded);
+    const QString out = home.filePath("out.txt");
+    const struct {
+        int code;
+        std::optional<Replacement> replace;
+        QByteArray bytes;
+    } cases[] = {
+        {rcWin, std::nullopt, "\xAB\xA8\xEB\xEA\xE0\xBB \x97 \xB9\x31\x85 ?"},
+        {rcWin, Replacement::LookAlikes, "\xAB\xA8\xEB\xEA\xE0\xBB \x97 \xB9\x31\x85 ?"},
+        {rcKoi, Replacement::LookAlikes, "\"\xB3\xCC\xCB\xC1\" - N1... ?"},
+        {rcKoi, Replacement::QuestionMarks, "?\xB3\xCC\xCB\xC1? ? ?1? ?"},
+        {rcDos, Replacement::QuestionMarks, "?\xF0\xAB\xAA\xA0? ? ?1? ?"},
+    };
+    for (const auto& c : cases) {
+        SaveChoices how;
+        how.replace = c.replace;
+        ASSERT_TRUE(session.SaveAs(out, TRusCode(c.code), how).Saved()) << c.code;
+        EXPECT_EQ(Bytes(out), c.bytes) << c.code;
+    }
+}
+
+TEST_F(DocumentSessionTest, TheFilesLineBreaksAreNotedAndKeptWhenAsked) {
+    const struct {
+        const char* name;
+        QByteArray file;
+        std::optional<LineBreakStyle> style;
+    } cases[] = {
+        {"lf.txt", "one\ntwo\n", LineBreakStyle::Lf},
+        {"cr.txt", "one\rtwo\r", LineBreakStyle::Cr},
+        {"crlf.txt", "one\r\ntwo\r\n", LineBreakStyle::CrLf},
+        {"none.txt", "one line", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const QString path = Put(c.name, c.file);
+        for (int code : {rcWin, rcUtf8, rcKoi}) {
+            session.Open(path, TRusCode(code));
+            ASSERT_EQ(session.Load(), TDocumentSession::LoadOutcome::Loaded);
+            EXPECT_EQ(session.FileBreaks, c.style) << c.name;
+            // Kept when asked, CR LF otherwise.
+            SaveChoices keep;
+            keep.keepFileBreaks = true;
+            const QString out = home.filePath("out.txt");
+            ASSERT_TRUE(session.SaveAs(out, TRusCode(code), keep).Saved());
+            EXPECT_EQ(Bytes(out), c.file) << c.name << " in " << code;
+            ASSERT_TRUE(session.SaveAs(out, TRusCode(code)).Saved());
+            EXPECT_EQ(
+                Bytes(out),
+                QByteArray(c.file).replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n"))
+                << c.name;
+        }
+    }
+    // After a save the file has the breaks that were written.
+    session.Open(Put("lf2.txt", "a\nb"), rcWin);
+    ASSERT_EQ(session.Load(), TDocumentSession::LoadOutcome::Loaded);
+    session.Saved(session.CurrentFile, rcWin, SaveChoices{});
+    EXPECT_EQ(session.FileBreaks, LineBreakStyle::CrLf);
+    session.Forget();
+    EXPECT_EQ(session.FileBreaks, std::nullopt);
+}
+
+// An unedited file gives back what it brought, so checking it finds nothing to lose even
+// where its code page's table says otherwise; in another code page the check is the table's.
+TEST_F(DocumentSessionTest, AnUneditedFileHasNothingToLose) {
+    const QByteArray boxes("\xDA\xC4\xBF \x8F\xE0\xA8\xA2\xA5\xE2 \xB3", 12); // ┌─┐ Привет │
+    session.Open(Put("boxes.txt", boxes), rcDos);
+    ASSERT_EQ(session.Load(), TDocumentSession::LoadOutcome::Loaded);
+    const QString shown = text.document.toRawText();
+    EXPECT_FALSE(FindUnholdable(shown, session.FitFor(rcDos)).Any());
+    EXPECT_TRUE(FindUnholdable(shown, session.FitFor(rcKoi)).Any());
+    ASSERT_TRUE(session.SaveAs(home.filePath("back.txt"), rcDos).Saved());
+    // 866's box drawing at 0xC0…0xDF reads as 1251 capitals and goes back as 866 letters:
+    // the converters' own way, which the check does not change.
+    session.PDos = true;
+    EXPECT_TRUE(FindUnholdable(shown, session.FitFor(rcDos)).Any())
+        << "with the pseudographics option the file reads otherwise";
+}
+
+TEST_F(DocumentSessionTest, TheSampleIsTheFilesStartOrTheTextWrittenBack) {
+    const QByteArray big = QByteArray(100000, 'x');
+    session.Open(Put("big.txt", big), rcWin);
+    ASSERT_EQ(session.Load(), TDocumentSession::LoadOutcome::Loaded);
+    EXPECT_EQ(session.Sample(1000), QByteArray(1000, 'x'));
+    session.Forget();
+    text.document.setPlainText(kPrivet + "\n" + QString(70000, 'y'));
+    session.CurrentCode = rcKoi;
+    const QByteArray sample = session.Sample(64 * 1024);
+    EXPECT_EQ(sample.size(), 64 * 1024);
+    EXPECT_TRUE(sample.startsWith(kPrivetKoi + "\r\nyyy"));
+    session.CurrentCode = rcUtf8;
+    EXPECT_TRUE(session.Sample(100).startsWith(kPrivet.toUtf8()));
+}
+
+} // namespace

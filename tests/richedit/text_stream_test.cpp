@@ -1,3 +1,4 @@
+#include "codepage/cp1251.h"
 #include "codepage/tconv.h"
 #include "core/stream_error.h"
 #include "richedit/text_stream.h"
@@ -130,6 +131,100 @@ TEST_F(TextStreamTest, UnknownCodeReadsUnconvertedAndRefusesToSave) {
     EXPECT_THROW(Save(), EStreamError);
     document.clear();
     EXPECT_THROW(Save(), EStreamError) << "an empty text is no reason to report success";
+}
+
+// UTF-8 goes straight to characters and back: any character, with or without a mark, the
+// invalid bytes as U+FFFD.
+TEST_F(TextStreamTest, Utf8FilesComeBackByteForByte) {
+    state.CurrentCode = rcUtf8;
+    const QByteArray files[] = {
+        QString::fromUtf8("Ёлка «в лесу» — №5…\r\n中文 ελληνικά 😀\r\n\r\nконец").toUtf8(),
+        QByteArray("plain ASCII\r\nwith\0NUL", 20),
+        QByteArray(),
+    };
+    for (const QByteArray& file : files) {
+        Load(file);
+        EXPECT_EQ(Save(), file) << file.toHex().constData();
+    }
+    Load(QString::fromUtf8("Ёлка\r\n😀").toUtf8());
+    EXPECT_EQ(Paragraphs(), QStringList({QString::fromUtf8("Ёлка"), QString::fromUtf8("😀")}));
+}
+
+TEST_F(TextStreamTest, Utf8MarkIsReadAndNotWritten) {
+    state.CurrentCode = rcUtf8;
+    const QByteArray body = QString::fromUtf8("Да\r\nнет").toUtf8();
+    Load("\xEF\xBB\xBF" + body);
+    EXPECT_EQ(Paragraphs(), QStringList({QString::fromUtf8("Да"), QString::fromUtf8("нет")}));
+    EXPECT_EQ(Save(), body);
+}
+
+TEST_F(TextStreamTest, Utf8InvalidBytesShowAsReplacementCharacters) {
+    state.CurrentCode = rcUtf8;
+    Load("a\xFF\xD0\r\n\xCF\xF0\xE8\xE2\xE5\xF2");
+    const QString r(QChar(0xFFFD));
+    EXPECT_EQ(Paragraphs(), QStringList({"a" + r + r, QString(6, QChar(0xFFFD))}));
+    // Written back as they are now: characters, not the lost bytes (the window asks first).
+    EXPECT_EQ(Save(),
+              QByteArray("a\xEF\xBF\xBD\xEF\xBF\xBD\r\n") + QByteArray("\xEF\xBF\xBD").repeated(6));
+}
+
+// A character whose bytes lie on both sides of a chunk border is one character, wherever
+// the border falls in it; a character cut short by the end of the file is one U+FFFD.
+TEST_F(TextStreamTest, Utf8CharacterSplitAtTheChunkBorder) {
+    state.CurrentCode = rcUtf8;
+    const QByteArray emoji = QString::fromUtf8("😀").toUtf8();
+    for (qint64 before = text_stream::kChunkSize - 3; before <= text_stream::kChunkSize; ++before) {
+        const QByteArray file = QByteArray(before, 'x') + emoji + "\r\nЖ";
+        Load(file);
+        ASSERT_EQ(document.blockCount(), 2) << before;
+        EXPECT_EQ(document.begin().text(), QString(before, 'x') + QString::fromUtf8("😀"));
+        EXPECT_EQ(Save(), file) << before;
+    }
+    Load(QByteArray(text_stream::kChunkSize - 1, 'x') + "\xF0\x9F");
+    EXPECT_EQ(document.toPlainText().right(2), QString("x") + QChar(0xFFFD));
+}
+
+TEST_F(TextStreamTest, TheConverterNamesTheLineBreak) {
+    for (const auto& [style, bytes] :
+         {std::pair{LineBreakStyle::Lf, QByteArray("a\nb\nc")},
+          std::pair{LineBreakStyle::Cr, QByteArray("a\rb\rc")},
+          std::pair{LineBreakStyle::CrLf, QByteArray("a\r\nb\r\nc")}}) {
+        for (int code : {rcDos, rcUtf8}) {
+            state.CurrentCode = TRusCode(code);
+            state.Breaks = LineBreakStyle::CrLf;
+            Load("a\rb\nc");
+            state.Breaks = style;
+            EXPECT_EQ(Save(), bytes) << code;
+        }
+    }
+    // A line break inside a paragraph too.
+    state.CurrentCode = rcWin;
+    state.Breaks = LineBreakStyle::Lf;
+    document.clear();
+    QTextCursor(&document).insertText(QString("a") + QChar(QChar::LineSeparator) + "b");
+    EXPECT_EQ(Save(), QByteArray("a\nb"));
+}
+
+// quorvane-convert's path: bytes to bytes, through characters when a side is UTF-8.
+TEST_F(TextStreamTest, ConvertPlainThroughCharactersForUtf8) {
+    const QString text = QString::fromUtf8("Ёлка\r\nв лесу");
+    QByteArray koi;
+    cp1251::AppendEncoded(koi, text.constData(), text.size());
+    WinToKoi(reinterpret_cast<unsigned char*>(koi.data()), koi.size());
+    const auto convert = [](const QByteArray& in, int from, int to) {
+        QByteArray inData = in, outData;
+        QBuffer input(&inData), output(&outData);
+        input.open(QIODevice::ReadOnly);
+        output.open(QIODevice::WriteOnly);
+        const TConvState fromState{TRusCode(from), false}, toState{TRusCode(to), false};
+        TConv reading(fromState), writing(toState);
+        text_stream::ConvertPlain(input, reading, output, writing);
+        return outData;
+    };
+    EXPECT_EQ(convert(koi, rcKoi, rcUtf8), text.toUtf8());
+    EXPECT_EQ(convert(text.toUtf8(), rcUtf8, rcKoi), koi);
+    EXPECT_EQ(convert("\xEF\xBB\xBF" + text.toUtf8(), rcUtf8, rcUtf8), text.toUtf8());
+    EXPECT_EQ(convert(QString::fromUtf8("中").toUtf8(), rcUtf8, rcWin), QByteArray("?"));
 }
 
 TEST_F(TextStreamTest, LoadReplacesTheTextAndItsUndoSteps) {

@@ -73,6 +73,42 @@ TEST_F(ConvertCommandTest, ReencodesBetweenEveryPairOfCodePages) {
     EXPECT_EQ(Read("out"), QByteArray("\xB3\xCC\xCB\xC1"));
 }
 
+// UTF-8 by name and by number, both ways, with or without a mark; what a code page lacks
+// becomes "?" (a file has no one to ask).
+TEST_F(ConvertCommandTest, Utf8ByNameAndNumber) {
+    const QByteArray utf8 = QString::fromUtf8("Ёлка ёж\r\n").toUtf8();
+    const QByteArray koi("\xB3\xCC\xCB\xC1 \xA3\xD6\r\n");
+    const struct {
+        QByteArray in;
+        QString from, to;
+        QByteArray out;
+    } cases[] = {
+        {koi, "koi", "utf8", utf8},
+        {koi, "2", "6", utf8},
+        {utf8, "UTF8", "koi", koi},
+        {"\xEF\xBB\xBF" + utf8, "6", "utf8", utf8},
+        {QString::fromUtf8("a—中\n").toUtf8(), "utf8", "win", "a\x97?\r\n"},
+        {utf8, "utf8", "rtf", {}}, // through a document, checked below
+    };
+    for (const auto& c : cases) {
+        Write("in", c.in);
+        ASSERT_EQ(Run({"--from", c.from, "--to", c.to, Path("in"), Path("out")}), 0)
+            << said.toStdString();
+        if (c.to == "rtf") {
+            EXPECT_TRUE(Read("out").startsWith("{\\rtf1")) << Read("out").constData();
+            ASSERT_EQ(Run({"--from", "rtf", "--to", "utf8", Path("out"), Path("back")}), 0);
+            EXPECT_EQ(Read("back"), utf8);
+            continue;
+        }
+        EXPECT_EQ(Read("out"), c.out) << c.from.toStdString() << " → " << c.to.toStdString();
+    }
+    Write("in", utf8);
+    ASSERT_EQ(Run({"--detect", Path("in")}), 0);
+    EXPECT_EQ(printed.section('\t', 1, 1), "utf8");
+    ASSERT_EQ(Run({"--from", "auto", "--to", "dos", Path("in"), Path("out")}), 0);
+    EXPECT_EQ(Read("out"), QByteArray("\xF0\xAB\xAA\xA0 \xF1\xA6\r\n"));
+}
+
 TEST_F(ConvertCommandTest, NormalisesLineBreaksAsTheWindowSaves) {
     Write("in", "a\nb\rc\r\nd\n");
     ASSERT_EQ(Run({"--from", "win", "--to", "win", Path("in"), Path("out")}), 0);

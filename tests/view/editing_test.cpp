@@ -82,9 +82,9 @@ TEST_F(EditingTest, ModifierRules) {
     Key(Qt::Key_F9);
     EXPECT_EQ(edit->SelAttributes().Size, size - 1);
 
-    Key(Qt::Key_7, Qt::ControlModifier);
+    Key(Qt::Key_8, Qt::ControlModifier); // Ctrl+7 is UTF-8's
     Key(Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(window->Doc().CurrentCode, rcWin) << "Ctrl+7 and Ctrl+Shift+1 do nothing";
+    EXPECT_EQ(window->Doc().CurrentCode, rcWin) << "Ctrl+8 and Ctrl+Shift+1 do nothing";
     Key(Qt::Key_6, Qt::AltModifier);
     TRegistry reg;
     EXPECT_FALSE(reg.KeyExists(kScreens)) << "Alt+6 saves nothing";

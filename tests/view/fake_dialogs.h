@@ -57,6 +57,25 @@ public:
         return next;
     }
 
+    // The questions with buttons of their own, and the answers to them (button indexes).
+    struct Choice {
+        QString text;
+        QStringList buttons;
+    };
+    std::vector<Choice> choices;
+    std::deque<int> chosen;
+
+    int Choose(QWidget*, const QString& text, MsgKind, const QStringList& buttons) override {
+        choices.push_back({text, buttons});
+        if (chosen.empty()) {
+            ADD_FAILURE() << "unscripted question: " << text.toStdString();
+            return int(buttons.size()) - 1;
+        }
+        const int answer = chosen.front();
+        chosen.pop_front();
+        return answer;
+    }
+
     QStringList Texts() const {
         QStringList texts;
         for (const Shown& s : shown) texts << s.text;

@@ -641,7 +641,8 @@ TEST_F(WindowTest, TheTemporaryCopyIsRemovedOnSaveCloseAndNew) {
         ASSERT_TRUE(QFile::exists(temp));
         switch (then) {
         case Then::Save:
-            dialogs.files.push_back(FileChoice{Path("named.txt"), 1});
+            // In the code page it reads in now, so that the save loses nothing and asks nothing.
+            dialogs.files.push_back(FileChoice{Path("named.txt"), rcKoi + 1});
             EXPECT_TRUE(w.SaveTxt());
             break;
         case Then::Close:

@@ -62,6 +62,10 @@ public:
     std::optional<TFontAttributes> ChooseFont(QWidget*, const TFontAttributes&) override {
         return std::nullopt;
     }
+    // A copy under test never asks how to save: the last button is the cancelling one.
+    int Choose(QWidget*, const QString&, MsgKind, const QStringList& buttons) override {
+        return int(buttons.size()) - 1;
+    }
 
 private:
     bool speaks_;
