@@ -2,6 +2,9 @@
 
 #include "codepage/sysbib.h"
 #include "print/printer_errors.h"
+#include "print/printer_messages.h"
+#include "print/printer_service.h"
+#include "print/surface.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,4 +82,42 @@ void DrawPageStretched(QPainter& painter, const QPicture& page, QSize pageSize,
                   qreal(screen.logicalDpiY()) / device->logicalDpiY());
     painter.drawPicture(0, 0, page);
     painter.restore();
+}
+
+void PrintPageFiles(TPrinterService& printer, const TPreviewPageFiles& pages, QSize pagePixels,
+                    int from, int to) {
+    try {
+        try {
+            printer.BeginDoc();
+        } catch (const EInOutError& e) {
+            throw ELinePrinter(e.Message());
+        } catch (const EPrinter&) {
+            throw ELinePrinter(printer_messages::CannotBeginJob());
+        }
+        for (int index = from - 1; index <= to - 1; ++index) {
+            if (index > from - 1) {
+                try {
+                    printer.NewPage();
+                } catch (const EInOutError&) {
+                    throw ELinePrinter(printer_messages::CannotPrepareNewPage());
+                } catch (const EPrinter&) {
+                    throw ELinePrinter(printer_messages::CannotPrintNewPage());
+                }
+            }
+            QPicture page;
+            QPainter* painter = printer.Canvas().Painter();
+            if (painter && pages.LoadPage(index, page))
+                DrawPageStretched(*painter, page, pagePixels, QRectF(QPointF(0, 0), pagePixels));
+        }
+        try {
+            printer.EndDoc();
+        } catch (const EInOutError&) {
+            throw ELinePrinter(printer_messages::CannotPrepareFile());
+        } catch (const EPrinter&) {
+            throw ELinePrinter(printer_messages::CannotEndJob());
+        }
+    } catch (...) {
+        if (printer.Printing()) printer.Abort();
+        throw;
+    }
 }

@@ -58,3 +58,10 @@ QString PreviewPageFileName(int index);
 // Plays a page of `pageSize` printer pixels stretched into `target` on `painter`.
 void DrawPageStretched(QPainter& painter, const QPicture& page, QSize pageSize,
                        const QRectF& target);
+
+class TPrinterService;
+
+// Prints the stored pages `from` to `to` (1-based) as one job on the printer; a page whose file
+// cannot be read is skipped. Failures come as ELinePrinter; the job is given up then.
+void PrintPageFiles(TPrinterService& printer, const TPreviewPageFiles& pages, QSize pagePixels,
+                    int from, int to);

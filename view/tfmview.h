@@ -9,6 +9,8 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -20,6 +22,9 @@ class TRichEdit;
 class TDocumentSession;
 class KeyboardLayouts;
 class FindDialog;
+class TPrinterService;
+class TRichPrinter;
+class TRichPreviewForm;
 
 // The document window: one per process. Its state and handlers keep the names the program's
 // documentation gives them; the logic that needs no window lives in small classes beside it
@@ -160,6 +165,21 @@ public:
     void SaveScreen(int n);
     void ChangeScreen(int index);
 
+    // ---- Printing ----
+    bool BlackWhite = false; // print in black, as the stored page settings say
+    bool PrinterOk();
+    void BeforePrint();
+    void sbPrintClick();
+    void N13Click();
+    void mPageClick();
+    void mPreviewClick();
+    // Tests look at the preview window here instead of its running modally.
+    std::function<void(TRichPreviewForm&)> PreviewShown;
+    void UpdatePrintCommands();
+    // Tests put their own printer in place of the system's (before the first print).
+    void SetPrinterService(std::unique_ptr<TPrinterService> service);
+    TRichPrinter* Printer() const; // none before PrinterOk made it
+
     // ---- Recent files ----
     void SaveHist();
     void LoadHist();
@@ -186,6 +206,7 @@ private:
     void ToggleSelStyle(int bit);
     void EscapePressed();
     bool SameAsSearched(const QString& selected) const;
+    void ConnectPrinting();
 
     Dialogs& dialogs_;
     std::unique_ptr<TDocumentSession> doc_;
@@ -199,4 +220,6 @@ private:
     QButtonGroup* codeButtons_ = nullptr;
     bool shownOnce_ = false;
     bool askingReload_ = false;
+    struct PrintParts;
+    std::shared_ptr<PrintParts> print_; // the printer, made on first need
 };

@@ -51,6 +51,7 @@ TfmView::TfmView(Dialogs& dialogs, QStringList arguments, QWidget* parent)
     BuildActions();
     BuildToolbar(panel);
     BuildMenus();
+    ConnectPrinting();
     FollowDocument();
     connect(RichEdit1, &TRichEdit::Changed, this, &TfmView::RichEdit1Change);
     connect(RichEdit1, &TRichEdit::SelectionChange, this, &TfmView::RichEdit1SelectionChange);
