@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation clang-format
     poppler-utils
+    cups-daemon cups-client cups-core-drivers
 )
 
 missing=()
