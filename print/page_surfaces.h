@@ -10,4 +10,6 @@ public:
     // Begins a page and gives its surface, valid until FinishPage.
     virtual TSurface& StartPage() = 0;
     virtual void FinishPage(bool last) = 0;
+    // Drops the page begun last, when a job is given up.
+    virtual void AbandonPage() {}
 };

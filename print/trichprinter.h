@@ -21,6 +21,7 @@ struct TTwipsRect {
 
 class TPageSetupDialog;
 class TPageSurfaces;
+class TPrintableText;
 class TPrinterService;
 class TStatusDisplay;
 class TSurface;
@@ -61,7 +62,7 @@ public:
     bool SkipFirstPageNumber = false; // no header or footer text on page number 1
     quint32 StartPageNumber = 0;      // the number of a job's first page
 
-    // Notifications; OnAbortDoc is raised by nothing.
+    // Notifications; OnAbortDoc when a job is given up after a failure.
     std::function<void(TRichPrinter&)> OnBeginDoc, OnEndDoc, OnAbortDoc, OnNewPage;
 
     // Margins, clamped to the printable extent from their own sheet edge.
@@ -138,6 +139,11 @@ public:
     quint32 NewLine();
     void DecoratePage();
 
+    // Prints the whole text, its pages numbered from `startPageNumber`; while previewing the
+    // pages go to the preview's page surfaces. A failure gives the job up (the printer's job is
+    // aborted, the preview's page dropped, the progress display closed) and passes on.
+    void Print(TPrintableText& text, quint32 startPageNumber);
+
     // The job: begin, turn a page, end. While previewing the pages go to `pages` instead.
     void BeginDoc();
     quint32 NewPage();
@@ -158,6 +164,7 @@ public:
     quint32 DialogFlags() const { return dialogFlags_; }
 
 private:
+    void AbandonJob();
     std::optional<TDeviceCaps> Caps() const;
     double SheetValue(double millimetres, double inches) const;
     void RefuseWhilePrinting(const QString& message) const;

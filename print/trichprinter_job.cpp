@@ -10,8 +10,8 @@
 #include <exception>
 
 void TRichPrinter::BeginPreviewRendering(TPageSurfaces& pages) {
-    pages_ = &pages;
     pageSurface_ = &pages.StartPage();
+    pages_ = &pages;
 }
 
 void TRichPrinter::BeginDoc() {

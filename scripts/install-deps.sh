@@ -13,6 +13,7 @@ packages=(
     librsvg2-bin    # the program's pictures are drawn as SVG and made into PNG by the build
     # what checks the installed files and the package
     desktop-file-utils appstream dpkg-dev file groff-base man-db
+    cups-daemon cups-client cups-core-drivers
 )
 
 missing=()

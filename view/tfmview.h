@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -32,6 +33,9 @@ class TfmAboutForm;
 class HelpWindow;
 class HelpKey;
 struct SaveChoices;
+class TPrinterService;
+class TRichPrinter;
+class TRichPreviewForm;
 
 // The document window: one per process. Its state and handlers keep the names the program's
 // documentation gives them; the logic that needs no window lives in small classes beside it
@@ -196,6 +200,20 @@ public:
     void ShowHelp(int context);      // the help window at the topic of a help context number
     HelpWindow* Help() const;        // null until the help is first shown
     int HelpContextFor(QWidget* target) const; // the topic F1 opens for a menu or control
+    // ---- Printing ----
+    bool BlackWhite = false; // print in black, as the stored page settings say
+    bool PrinterOk();
+    void BeforePrint();
+    void sbPrintClick();
+    void N13Click();
+    void mPageClick();
+    void mPreviewClick();
+    // Tests look at the preview window here instead of its running modally.
+    std::function<void(TRichPreviewForm&)> PreviewShown;
+    void UpdatePrintCommands();
+    // Tests put their own printer in place of the system's (before the first print).
+    void SetPrinterService(std::unique_ptr<TPrinterService> service);
+    TRichPrinter* Printer() const; // none before PrinterOk made it
 
     // ---- Recent files ----
     void SaveHist();
@@ -252,6 +270,7 @@ private:
     void ToggleSelStyle(int bit);
     void EscapePressed();
     bool SameAsSearched(const QString& selected) const;
+    void ConnectPrinting();
 
     Dialogs& dialogs_;
     std::unique_ptr<TDocumentSession> doc_;
@@ -272,4 +291,6 @@ private:
     HeldKey f2Held_; // tells a repeat of a held F2 from letting it go
     bool shownOnce_ = false;
     bool askingReload_ = false;
+    struct PrintParts;
+    std::shared_ptr<PrintParts> print_; // the printer, made on first need
 };

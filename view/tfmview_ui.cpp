@@ -57,6 +57,7 @@ TfmView::TfmView(Dialogs& dialogs, QStringList arguments, QWidget* parent)
     BuildActions();
     BuildToolbar(panel);
     BuildMenus();
+    ConnectPrinting();
     FollowDocument();
     BuildWindowCommands();
     ConnectHelp();

@@ -85,7 +85,10 @@ void FakePrinterService::EndDoc() {
 
 void FakePrinterService::Abort() {
     canvas_.SetPainter(nullptr);
-    if (painter_.isActive()) painter_.end();
+    if (painter_.isActive()) {
+        painter_.end();
+        ++jobsAborted;
+    }
 }
 
 TSurface& FakePrinterService::Canvas() {

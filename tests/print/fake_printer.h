@@ -28,6 +28,7 @@ public:
     // What the job left: one picture per page.
     std::vector<std::unique_ptr<QPicture>> pages;
     int jobsEnded = 0;
+    int jobsAborted = 0;
 
     TDeviceCaps Caps() const override;
     QString Title() const override;
