@@ -126,6 +126,13 @@ void TfmView::ConnectPrinting() {
     connect(sbPreview, &QToolButton::clicked, this, &TfmView::mPreviewClick);
     connect(mPreview, &QAction::triggered, this, &TfmView::mPreviewClick);
     N5->setEnabled(true);
+    // The settings dialog's "Отступы" opens the same page setup; without a printer the dialog
+    // says so itself.
+    PageSetupCommand = [this] {
+        if (!PrinterOk()) return false;
+        mPageClick();
+        return true;
+    };
     connect(RichEdit1, &QTextEdit::textChanged, this, &TfmView::UpdatePrintCommands);
     connect(N8, &QMenu::aboutToShow, this, &TfmView::UpdatePrintCommands);
     UpdatePrintCommands();

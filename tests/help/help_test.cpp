@@ -86,15 +86,15 @@ TEST(HelpPages, TheStartPageLeadsToEveryTopic) {
     }
 }
 
-// Printing and the preview are still to come: their pages say so. The features that have
-// come (the settings dialog, file types, the windows, the font box) carry no such note.
-TEST(HelpPages, FeaturesStillToComeAreMarkedSo) {
+// Every feature has come: no page says one is still to come (a note left behind would tell a
+// user that a working command does not work).
+TEST(HelpPages, NoPageSaysAFeatureIsStillToCome) {
     const struct {
         const char* page;
         bool later;
     } cases[] = {
-        {"printing.html", true},   {"printsettings.html", true}, {"settings.html", false},
-        {"filetypes.html", false}, {"windows.html", false},      {"appearance.html", false},
+        {"printing.html", false},  {"printsettings.html", false}, {"settings.html", false},
+        {"filetypes.html", false}, {"windows.html", false},       {"appearance.html", false},
         {"file.html", false},      {"keys.html", false},
     };
     static const QRegularExpression later("<p class=\"later\">(.*?)</p>",

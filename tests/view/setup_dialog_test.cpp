@@ -1,4 +1,5 @@
 #include "open_window.h"
+#include "print/fake_printer.h"
 
 #include "document/document_session.h"
 #include "richedit/trichedit.h"
@@ -322,6 +323,10 @@ TEST_F(SetupDialogTest, EnterSavesTheTabInFrontAndEscWritesNothing) {
 }
 
 TEST_F(SetupDialogTest, MarginsOpenPageSetupOrSayThereIsNoPrinter) {
+    // The window's own page setup, on a machine without any printer.
+    auto none = std::make_unique<FakePrinterService>();
+    none->noPrinter = true;
+    window->SetPrinterService(std::move(none));
     TfmSetup& s = Show();
     s.BitBtn10->click();
     ASSERT_EQ(dialogs.Texts(), QStringList({"Нет установленного принтера"}));
