@@ -2,9 +2,9 @@
 
 QStringList SplitColumns(const QString& text) { return text.split(QLatin1Char('|')); }
 
-TColumnSpec ParseColumnSpec(const QString& spec, double defaultWidth, const QLocale& locale) {
+TColumnSpec ParseColumnSpec(const QString& text, double defaultWidth, const QLocale& locale) {
     const QString byDefault = locale.toString(defaultWidth, 'g', 15);
-    QString rest = spec;
+    QString rest = text;
     if (rest.isEmpty()) rest = QLatin1Char('<') + byDefault;
     else if (rest == "<" || rest == ">" || rest == "^") rest += byDefault;
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-// The column format of a header or footer line: column specifications separated by "|", each
+// The column format of a header or footer line: column formats separated by "|", each
 // an optional alignment character ("<" left, ">" right, "^" centre) and a width in the printer
 // component's unit, written with the system's decimal separator.
 enum class TColumnAlignment { Left = 0, Right = 1, Centre = 2 };
@@ -17,6 +17,7 @@ struct TColumnSpec {
 // The segments of a text between "|" characters; an empty text is one empty segment.
 QStringList SplitColumns(const QString& text);
 
-// Reads one specification; a missing or unreadable width is `defaultWidth`.
-TColumnSpec ParseColumnSpec(const QString& spec, double defaultWidth,
+// Reads one column's alignment character and width; a missing or unreadable width is
+// `defaultWidth`.
+TColumnSpec ParseColumnSpec(const QString& text, double defaultWidth,
                             const QLocale& locale = QLocale::system());

@@ -54,7 +54,7 @@ public:
     TPageBorders PageBorders = 0;
     bool ShowProgress = true;
     double BorderOffset = 2;
-    double DefaultColumnWidth = 0; // the width of a column whose specification gives none
+    double DefaultColumnWidth = 0; // the width of a column whose format gives none
 
     // Set by the window before each job.
     quint32 FirstPageNumber = 0; // the number of a preview's first page

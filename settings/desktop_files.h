@@ -8,8 +8,8 @@
 // its desktop entry, the file-manager menu entries, a MIME package for an extension that has
 // no type of its own, and the program's lines in mimeapps.list.
 
-// The program file as one argument of a desktop entry's Exec key, quoted and escaped as the
-// Desktop Entry Specification asks (field codes and string escapes included).
+// The program file as one argument of a desktop entry's Exec key, quoted and escaped as
+// freedesktop desktop entries require (field codes and string escapes included).
 QString DesktopExecArgument(const QString& exe);
 
 // The application's desktop entry, associated with `mimeTypes`.

@@ -27,7 +27,7 @@ TEST(SplitColumns, CutsAtEveryBar) {
 
 TEST(ParseColumnSpec, ReadsAlignmentAndWidth) {
     const struct {
-        QString spec;
+        QString format;
         double byDefault;
         TColumnAlignment alignment;
         double width;
@@ -48,9 +48,9 @@ TEST(ParseColumnSpec, ReadsAlignmentAndWidth) {
         {"^160.5", 8, TColumnAlignment::Centre, 8},     // a point does not read
     };
     for (const auto& c : cases) {
-        const TColumnSpec column = ParseColumnSpec(c.spec, c.byDefault, kRussian);
-        EXPECT_EQ(column.alignment, c.alignment) << c.spec.toStdString();
-        EXPECT_DOUBLE_EQ(column.width, c.width) << c.spec.toStdString();
+        const TColumnSpec column = ParseColumnSpec(c.format, c.byDefault, kRussian);
+        EXPECT_EQ(column.alignment, c.alignment) << c.format.toStdString();
+        EXPECT_DOUBLE_EQ(column.width, c.width) << c.format.toStdString();
     }
 }
 
