@@ -2,22 +2,26 @@
 
 #include "codepage/detector.h"
 #include "codepage/rus_code.h"
+#include "platform/errno_text.h"
 #include "tools/convert_command.h"
+#include "tools/convert_input.h"
 #include "tools/tool_output.h"
-
-#include <QFile>
 
 int RunDetectCommand(const QStringList& files, std::FILE* in, std::FILE* out, std::FILE* err) {
     int status = 0;
     for (const QString& name : files) {
-        QFile file;
-        if (!OpenInput(file, name, in, err)) {
+        // Opened as a conversion opens its input: the same checks and the same messages.
+        QString problem;
+        const std::unique_ptr<FdDevice> file = OpenConvertInput(name, in, problem);
+        if (!file) {
+            Say(err, problem);
             status = 1;
             continue;
         }
-        const QByteArray start = file.read(detector::kDetectLimit);
-        if (file.error() != QFileDevice::NoError) {
-            Say(err, QString("не удалось прочитать файл «%1»: %2").arg(name, file.errorString()));
+        const QByteArray start = file->read(detector::kDetectLimit);
+        if (file->LastError() != 0) {
+            Say(err, QString("не удалось прочитать файл «%1»: %2")
+                         .arg(name, ErrnoText(file->LastError())));
             status = 1;
             continue;
         }

@@ -43,10 +43,11 @@ bool TfmView::SaveInto(const QString& path, int code) {
     QApplication::restoreOverrideCursor();
     if (outcome == SaveOutcome::Saved) Doc().Saved(path, TRusCode(code), choices);
     if (outcome == SaveOutcome::CannotOpen) Message("Невозможно открыть файл для записи");
-    if (outcome == SaveOutcome::WriteFailed && result.recoveryCopy.isEmpty())
-        Message("Ошибка при записи файла");
-    if (outcome == SaveOutcome::WriteFailed && !result.recoveryCopy.isEmpty())
-        Message("Ошибка при записи файла. Весь текст сохранен в файле " + result.recoveryCopy);
+    if (outcome == SaveOutcome::WriteFailed)
+        Message(result.recoveryCopy.isEmpty()
+                    ? QString("Ошибка при записи файла")
+                    : "Ошибка при записи файла. Весь текст сохранен в файле " +
+                          result.recoveryCopy);
     return outcome == SaveOutcome::Saved;
 }
 
