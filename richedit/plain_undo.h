@@ -1,0 +1,50 @@
+#pragma once
+
+#include "richedit/plain_text.h"
+
+#include <QString>
+
+#include <vector>
+
+// Undo and redo of a plain text. A step is one or more replacements, undone in reverse order.
+// Characters typed one after another at the caret are merged into one step, as a text edit
+// merges them; everything between BeginGroup and EndGroup is one step. The text is modified
+// unless it is back at the step where it was last marked clean.
+class TPlainUndo {
+public:
+    struct Edit {
+        int position = 0;
+        QString removed;
+        QString inserted;
+    };
+
+    // Records a replacement already made on the text. `typing`: a character typed at the caret,
+    // merged with the typing just before it when it continues it.
+    void Record(Edit edit, bool typing = false);
+    void BeginGroup(); // nests; the outermost EndGroup closes the step
+    void EndGroup();
+    void BreakMerge(); // the next typed character starts a step of its own
+
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // Applies the step to the text and returns the caret after it (the end of what the step
+    // put back or did), or -1 when there is nothing to do.
+    int Undo(TPlainText& text);
+    int Redo(TPlainText& text);
+
+    void Clear(); // no steps; the text as it is now is clean
+    bool IsModified() const;
+    void SetModified(bool modified); // false: the text as it is now is clean
+
+private:
+    struct Step {
+        std::vector<Edit> edits;
+        bool typing = false;
+    };
+    std::vector<Step> steps_;
+    size_t done_ = 0;        // steps_[0, done_) are done, the rest can be redone
+    long long clean_ = 0;    // the done_ at the clean state; -1: none reachable
+    int groupDepth_ = 0;
+    bool groupOpen_ = false; // the current group has a step already
+    bool mergeBroken_ = true;
+};
