@@ -4,9 +4,9 @@
 #include "core/stream_error.h"
 #include "richedit/rtf_reader.h"
 #include "richedit/rtf_writer.h"
+#include "richedit/stream_chunks.h"
 
 #include <QBuffer>
-#include <QFileDevice>
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -15,23 +15,6 @@
 
 namespace text_stream {
 namespace {
-
-// A stream that reported a failed read, now or earlier (a file device keeps its error even
-// when the failing call still handed over some bytes).
-bool ReadFailed(const QIODevice& stream, qint64 read) {
-    if (read < 0) return true;
-    const auto* file = qobject_cast<const QFileDevice*>(&stream);
-    return file && file->error() == QFileDevice::ReadError;
-}
-
-[[noreturn]] void ThrowReadError() { throw EStreamReadError("Ошибка при чтении файла"); }
-
-// The next chunk through the converter; 0 only at the real end of the stream.
-qint64 ReadChunk(TConversion& conversion, QIODevice& stream, char* chunk) {
-    const qint64 read = conversion.ReadChunk(stream, chunk, kChunkSize);
-    if (ReadFailed(stream, read)) ThrowReadError();
-    return read;
-}
 
 // The rest of the stream, unconverted.
 QByteArray ReadRest(QIODevice& stream) {
@@ -81,56 +64,12 @@ void LoadPlainText(QTextDocument& document, QIODevice& stream, TConversion& conv
     document.setModified(false);
 }
 
-namespace {
-
-// Collects the text's bytes and hands them to the converter a chunk at a time.
-class ChunkWriter {
-public:
-    ChunkWriter(QIODevice& stream, TConversion& conversion)
-        : stream_(stream), conversion_(conversion) {
-        buffer_.reserve(kChunkSize + 4096);
-    }
-    QByteArray& Buffer() { return buffer_; }
-    TConversion& Conversion() { return conversion_; }
-    void FlushIfFull() {
-        if (buffer_.size() >= kChunkSize) Flush();
-    }
-    void Flush() {
-        if (buffer_.isEmpty()) return;
-        const qint64 written = conversion_.WriteChunk(stream_, buffer_.data(), buffer_.size());
-        if (written != buffer_.size()) throw EStreamError("Ошибка при записи файла");
-        buffer_.clear();
-    }
-
-private:
-    QIODevice& stream_;
-    TConversion& conversion_;
-    QByteArray buffer_;
-};
-
-// Appends a paragraph's text; a line break inside it becomes a break between lines, an
-// embedded object (a picture of a formatted text) has no plain-text form and is left out.
-void AppendParagraph(QByteArray& out, const QString& text, TConversion& conversion) {
-    const QChar* chars = text.constData();
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = chars[i].unicode();
-        if (c != QChar::LineSeparator && c != QChar::ObjectReplacementCharacter) continue;
-        conversion.EncodeText(chars + runStart, i - runStart, out);
-        if (c == QChar::LineSeparator) out.append(conversion.LineBreak());
-        runStart = i + 1;
-    }
-    conversion.EncodeText(chars + runStart, text.size() - runStart, out);
-}
-
-} // namespace
-
 void WritePlainText(const QTextDocument& document, QIODevice& stream, TConversion& conversion) {
     if (!conversion.CanWrite()) throw EStreamError("Ошибка при записи файла");
     ChunkWriter writer(stream, conversion);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block != document.begin()) writer.Buffer().append(conversion.LineBreak());
-        AppendParagraph(writer.Buffer(), block.text(), conversion);
+        AppendLine(writer.Buffer(), block.text(), conversion);
         writer.FlushIfFull();
     }
     writer.Flush();

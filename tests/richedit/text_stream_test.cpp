@@ -2,6 +2,7 @@
 #include "codepage/tconv.h"
 #include "core/stream_error.h"
 #include "richedit/text_stream.h"
+#include "stream_devices.h"
 
 #include <gtest/gtest.h>
 
@@ -243,24 +244,6 @@ TEST_F(TextStreamTest, EmptyFileAndEmptyText) {
     EXPECT_EQ(Save(), QByteArray());
 }
 
-// A device that takes only a few bytes and then refuses.
-class FullDisk : public QIODevice {
-public:
-    explicit FullDisk(qint64 room) : room_(room) { open(WriteOnly); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 len) override {
-        if (room_ <= 0) return -1;
-        const qint64 n = qMin(len, room_);
-        room_ -= n;
-        return n;
-    }
-
-private:
-    qint64 room_;
-};
-
 TEST_F(TextStreamTest, ShortWriteIsAnError) {
     state.CurrentCode = rcDos;
     QTextCursor(&document).insertText(QString(200000, u'ж'));
@@ -268,33 +251,6 @@ TEST_F(TextStreamTest, ShortWriteIsAnError) {
     FullDisk disk(100000);
     EXPECT_THROW(text_stream::Save(document, disk, true, conv), EStreamError);
 }
-
-// A device that hands over its bytes in pieces and fails at a given byte, as a disk with a bad
-// sector does: the read that reaches the fault still gets the bytes before it, the next fails.
-class FailingSource : public QIODevice {
-public:
-    FailingSource(QByteArray bytes, qint64 failAt, qint64 piece)
-        : bytes_(std::move(bytes)), failAt_(failAt), piece_(piece) {
-        open(ReadOnly);
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char* data, qint64 max) override {
-        if (at_ >= failAt_) return -1;
-        const qint64 n = std::min({max, piece_, failAt_ - at_, qint64(bytes_.size()) - at_});
-        memcpy(data, bytes_.constData() + at_, size_t(n));
-        at_ += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray bytes_;
-    qint64 failAt_;
-    qint64 piece_;
-    qint64 at_ = 0;
-};
 
 TEST_F(TextStreamTest, ReadErrorIsAFailedLoadNeverAShorterText) {
     QByteArray plain;
