@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 // A plain text of any size as the text control keeps it: the characters in pieces of at most
@@ -43,6 +44,15 @@ public:
     // Replaces `length` characters at each of `positions` (ascending, not overlapping) by
     // `text`, in one pass over the text whatever the number of positions.
     void ReplaceEach(const std::vector<int>& positions, int length, QStringView text);
+    // Several replacements at once, each range given in the text as it is before any of them
+    // (ascending, not overlapping; one that overlaps the one before it is left out), in one
+    // pass over the text: how undo puts back a replacement everywhere.
+    struct Range {
+        int position = 0;
+        int length = 0;
+        QStringView text;
+    };
+    void ReplaceRanges(const std::vector<Range>& ranges);
     void Clear();
 
     // Builds a text in one pass: characters appended at the end, the pieces filled in order.
@@ -53,11 +63,15 @@ public:
 
     private:
         std::vector<QString> pieces_;
+        std::vector<std::vector<int>> breaks_; // of each piece, found as it is filled
     };
 
     // The first match of `what` that starts at or after `from` and ends at or before `to`
-    // (-1: the end of the text), or -1. Whole words: neither end of the match touches a
-    // letter, digit or '_'.
+    // (-1: the end of the text), or -1. The matches are the rich document's find's: never
+    // across a line break, a no-break space of the text taken for a blank, letters compared
+    // by their case folding unless `matchCase`. Whole words: neither end of the match touches
+    // a letter or digit ('_' is neither); a match that does is passed over together with the
+    // character after it.
     int Find(QStringView what, int from, int to, bool matchCase, bool wholeWord) const;
     // Every match in [from, to) in order, not overlapping; the same rules as Find.
     std::vector<int> FindAll(QStringView what, int from, int to, bool matchCase,
@@ -68,12 +82,17 @@ private:
         QString text;
         std::vector<int> breaks; // offsets of the '\n's in text
     };
+    static Piece_ MakePiece(QString text, std::vector<int> breaks) {
+        return {std::move(text), std::move(breaks)};
+    }
     void Reindex(int fromPiece);
     void Rebalance(int piece);
+    // Puts `pieces` in place of the pieces first…last and returns how many there are now.
+    int PutPieces(int first, int last, std::vector<Piece_> pieces);
 
     std::vector<Piece_> pieces_;
-    std::vector<int> pieceStart_;     // first position of each piece
-    std::vector<int> piecesBreaks_;   // line breaks before each piece
+    std::vector<int> pieceStart_;   // first position of each piece
+    std::vector<int> piecesBreaks_; // line breaks before each piece
     int length_ = 0;
     int breaks_ = 0;
 };
