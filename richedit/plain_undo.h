@@ -41,9 +41,10 @@ private:
         std::vector<Edit> edits;
         bool typing = false;
     };
+    void DropRedo(); // before a new step: the steps undone are gone
     std::vector<Step> steps_;
-    size_t done_ = 0;        // steps_[0, done_) are done, the rest can be redone
-    long long clean_ = 0;    // the done_ at the clean state; -1: none reachable
+    size_t done_ = 0;     // steps_[0, done_) are done, the rest can be redone
+    long long clean_ = 0; // the done_ at the clean state; -1: none reachable
     int groupDepth_ = 0;
     bool groupOpen_ = false; // the current group has a step already
     bool mergeBroken_ = true;
