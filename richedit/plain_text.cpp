@@ -13,10 +13,7 @@ constexpr int kMinPiece = kPieceSize / 8;
 
 // Appends the offsets of the line breaks of `text`, counted from `base`.
 void ScanBreaks(QStringView text, int base, std::vector<int>& out) {
-    const char16_t* chars = text.utf16();
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i)
-        if (chars[i] == u'\n') out.push_back(base + int(i));
+    for (qsizetype at = 0; (at = text.indexOf(u'\n', at)) >= 0; ++at) out.push_back(base + int(at));
 }
 
 // Appends characters to pieces of at most `pieceSize`, starting new ones as they fill, and
@@ -214,15 +211,16 @@ QString TPlainText::Replace(int position, int length, QStringView text) {
     const int offset = position - pieceStart_[size_t(first)];
     Piece_& piece = pieces_[size_t(first)];
     if (first == last) {
-        // Within one piece: the characters and the break offsets after them move.
+        // Within one piece: the characters and the break offsets after them move. (The
+        // breaks are found first: `text` may be a view of this very piece.)
+        std::vector<int> added;
+        ScanBreaks(text, offset, added);
         piece.text.replace(offset, length, text.data(), text.size());
         std::vector<int>& breaks = piece.breaks;
         const auto from = std::lower_bound(breaks.begin(), breaks.end(), offset);
         const auto to = std::lower_bound(from, breaks.end(), offset + length);
         const int shift = int(text.size()) - length;
         for (auto b = to; b != breaks.end(); ++b) *b += shift;
-        std::vector<int> added;
-        ScanBreaks(text, offset, added);
         const auto at = breaks.erase(from, to);
         breaks.insert(at, added.begin(), added.end());
         Reindex(first);

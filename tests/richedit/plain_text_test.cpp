@@ -122,6 +122,10 @@ TEST(PlainText, LinesOfASmallText) {
     EXPECT_EQ(text.Replace(-5, 2, u"F"), "fi");
     EXPECT_EQ(text.Replace(100, 5, u"!"), "");
     EXPECT_EQ(text.Text(), "Fr-ird line\n!");
+    // The text put in may be the text's own characters.
+    text.Replace(3, 0, text.Piece(0).sliced(2, 10));
+    EXPECT_EQ(text.Text(), "Fr--ird line\nird line\n!");
+    EXPECT_EQ(text.LineCount(), 3);
 }
 
 // Thousands of random edits, small and large, against the same edits on one string.
