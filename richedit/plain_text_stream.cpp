@@ -14,26 +14,30 @@
 namespace plain_text_stream {
 namespace {
 
+// What the rich document makes a paragraph break of when text is inserted, besides '\n'.
 bool BreaksParagraph(char16_t c) {
-    // What the rich document makes a paragraph break of when text is inserted.
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1;
+    return c == u'\r' || c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1;
+}
+
+// Whether the characters hold one of them; most chunks have none, and a search for each in
+// turn is quicker than a test of each character.
+bool HasParagraphBreaks(QStringView text) {
+    for (const char16_t c : {u'\r', char16_t(QChar::ParagraphSeparator), u'\xFDD0', u'\xFDD1'})
+        if (text.contains(QChar(c))) return true;
+    return false;
 }
 
 // Turns the characters that would break a paragraph of the rich document into '\n', a CR LF
 // pair into one.
 void MakeLineBreaks(QString& text) {
     const qsizetype size = text.size();
-    qsizetype first = 0;
-    const QChar* chars = text.constData();
-    while (first < size && (chars[first] == u'\n' || !BreaksParagraph(chars[first].unicode())))
-        ++first;
-    if (first == size) return;
-    QChar* out = text.data();
-    qsizetype kept = first;
-    for (qsizetype i = first; i < size; ++i) {
-        const char16_t c = out[i].unicode();
-        if (c == u'\r' && i + 1 < size && out[i + 1] == u'\n') continue; // the LF follows
-        out[kept++] = BreaksParagraph(c) ? QChar(u'\n') : QChar(c);
+    if (!HasParagraphBreaks(text)) return;
+    QChar* chars = text.data();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n') continue; // the LF follows
+        chars[kept++] = BreaksParagraph(c) ? QChar(u'\n') : QChar(c);
     }
     text.truncate(kept);
 }
