@@ -22,9 +22,10 @@ bool Ascends(const Change& before, const Change& next) {
     return next.position >= before.position + before.text->size();
 }
 
-// A pass over the whole text costs about as much as this many single replacements per
-// character of the text; a run shorter than that goes change by change.
-constexpr long long kCharactersPerReplacement = 32 * 1024;
+// A single replacement costs about as much as a pass over this many characters (about a
+// microsecond either way): a run of changes shorter than the text divided by it goes change
+// by change.
+constexpr long long kCharactersPerReplacement = 1024;
 
 // Makes the changes in order, a run of many at once.
 void Apply(TPlainText& text, const std::vector<Change>& changes) {
