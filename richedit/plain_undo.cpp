@@ -9,6 +9,7 @@ struct Change {
     int position;
     int length;
     const QString* text;
+    const QString* removed; // the `length` characters, for whoever is told
 };
 
 // A run of changes made one after another that one pass over the text can make at once: each
@@ -28,7 +29,8 @@ bool Ascends(const Change& before, const Change& next) {
 constexpr long long kCharactersPerReplacement = 1024;
 
 // Makes the changes in order, a run of many at once.
-void Apply(TPlainText& text, const std::vector<Change>& changes) {
+void Apply(TPlainText& text, const std::vector<Change>& changes,
+           const TPlainUndo::Applied& applied) {
     for (size_t first = 0; first < changes.size();) {
         size_t end = first + 1;
         bool descending = true;
@@ -39,8 +41,10 @@ void Apply(TPlainText& text, const std::vector<Change>& changes) {
         }
         const long long count = static_cast<long long>(end - first);
         if (count < 2 || count * kCharactersPerReplacement < text.Length()) {
-            for (size_t i = first; i < end; ++i)
+            for (size_t i = first; i < end; ++i) {
                 text.Replace(changes[i].position, changes[i].length, *changes[i].text);
+                if (applied) applied(changes[i].position, *changes[i].removed, *changes[i].text);
+            }
         } else {
             std::vector<TPlainText::Range> ranges;
             ranges.reserve(size_t(count));
@@ -57,6 +61,7 @@ void Apply(TPlainText& text, const std::vector<Change>& changes) {
                 }
             }
             text.ReplaceRanges(ranges);
+            if (applied) applied(-1, {}, {});
         }
         first = end;
     }
@@ -110,28 +115,29 @@ void TPlainUndo::BreakMerge() { mergeBroken_ = true; }
 bool TPlainUndo::CanUndo() const { return done_ > 0; }
 bool TPlainUndo::CanRedo() const { return done_ < steps_.size(); }
 
-int TPlainUndo::Undo(TPlainText& text) {
+int TPlainUndo::Undo(TPlainText& text, const Applied& applied) {
     if (!CanUndo()) return -1;
     const Step& step = steps_[--done_];
     std::vector<Change> changes;
     changes.reserve(step.edits.size());
     for (auto edit = step.edits.rbegin(); edit != step.edits.rend(); ++edit)
-        changes.push_back({edit->position, int(edit->inserted.size()), &edit->removed});
-    Apply(text, changes);
+        changes.push_back(
+            {edit->position, int(edit->inserted.size()), &edit->removed, &edit->inserted});
+    Apply(text, changes, applied);
     mergeBroken_ = true;
     groupOpen_ = false;
     const Edit& first = step.edits.front();
     return first.position + int(first.removed.size());
 }
 
-int TPlainUndo::Redo(TPlainText& text) {
+int TPlainUndo::Redo(TPlainText& text, const Applied& applied) {
     if (!CanRedo()) return -1;
     const Step& step = steps_[done_++];
     std::vector<Change> changes;
     changes.reserve(step.edits.size());
     for (const Edit& edit : step.edits)
-        changes.push_back({edit.position, int(edit.removed.size()), &edit.inserted});
-    Apply(text, changes);
+        changes.push_back({edit.position, int(edit.removed.size()), &edit.inserted, &edit.removed});
+    Apply(text, changes, applied);
     mergeBroken_ = true;
     groupOpen_ = false;
     const Edit& last = step.edits.back();

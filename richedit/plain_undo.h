@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <vector>
 
 // Undo and redo of a plain text. A step is one or more replacements, undone in reverse order.
@@ -27,10 +29,15 @@ public:
 
     bool CanUndo() const;
     bool CanRedo() const;
+    // Told of each replacement as it is made (`removed` characters at `position` became
+    // `inserted`), or once with position -1 after many made in one pass.
+    using Applied =
+        std::function<void(int position, const QString& removed, const QString& inserted)>;
+
     // Applies the step to the text and returns the caret after it (the end of what the step
     // put back or did), or -1 when there is nothing to do.
-    int Undo(TPlainText& text);
-    int Redo(TPlainText& text);
+    int Undo(TPlainText& text, const Applied& applied = {});
+    int Redo(TPlainText& text, const Applied& applied = {});
 
     void Clear(); // no steps; the text as it is now is clean
     bool IsModified() const;

@@ -3,9 +3,13 @@
 #include "core/stream_error.h"
 #include "richedit/format_properties.h"
 #include "richedit/line_map.h"
+#include "richedit/plain_editor.h"
+#include "richedit/plain_text.h"
 #include "richedit/text_stream.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -45,7 +49,10 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
     // The document's own undo signal can say "none" in the middle of merging typed keys into
     // one step; the stack itself is asked after every change instead.
     connect(this, &QTextEdit::undoAvailable, this, &TRichEdit::NoteUndo);
+    UsePlainEditor();
 }
+
+TRichEdit::~TRichEdit() = default;
 
 void TRichEdit::WatchDocument() {
     QTextDocument* doc = document();
@@ -59,8 +66,15 @@ void TRichEdit::WatchDocument() {
 
 TRichEdit::EditBlock::EditBlock(TRichEdit& edit) : cursor_(edit.document()) {
     cursor_.beginEditBlock();
+    if (edit.plain_) {
+        plain_ = edit.plain_.get();
+        plain_->BeginGroup();
+    }
 }
-TRichEdit::EditBlock::~EditBlock() { cursor_.endEditBlock(); }
+TRichEdit::EditBlock::~EditBlock() {
+    cursor_.endEditBlock();
+    if (plain_) plain_->EndGroup();
+}
 
 void TRichEdit::NoteUndo() {
     const bool available = CanUndo();
@@ -71,9 +85,11 @@ void TRichEdit::NoteUndo() {
 
 void TRichEdit::NoteSelection() {
     const QTextCursor c = textCursor();
-    if (c.anchor() == lastAnchor_ && c.position() == lastPosition_) return;
-    lastAnchor_ = c.anchor();
-    lastPosition_ = c.position();
+    const int anchor = plain_ ? plain_->Anchor() : c.anchor();
+    const int position = plain_ ? plain_->Position() : c.position();
+    if (anchor == lastAnchor_ && position == lastPosition_) return;
+    lastAnchor_ = anchor;
+    lastPosition_ = position;
     emit SelectionChange();
 }
 
@@ -91,6 +107,17 @@ void TRichEdit::LoadFromStream(QIODevice& stream) {
 }
 
 void TRichEdit::LoadText(QIODevice& stream, bool plainText, TConversion& conversion) {
+    if (plainText) {
+        TPlainText text = plain_text_stream::Load(stream, conversion);
+        if (!plain_) UsePlainEditor();
+        plain_->SetText(std::move(text));
+        verticalScrollBar()->setValue(0);
+        horizontalScrollBar()->setValue(0);
+        emit ModifiedChanged(Modified());
+        NoteUndo();
+        emit CopyAvailable(false);
+        return;
+    }
     auto fresh = std::make_unique<QTextDocument>();
     fresh->setDefaultFont(document()->defaultFont());
     fresh->setDefaultTextOption(document()->defaultTextOption());
@@ -100,6 +127,10 @@ void TRichEdit::LoadText(QIODevice& stream, bool plainText, TConversion& convers
     // The view deletes the document it made itself; an earlier load's is ours to delete.
     QPointer<QTextDocument> previous = document();
     fresh->setParent(this);
+    plain_.reset();
+    printCopy_.reset();
+    formatter_.reset();
+    blink_.stop();
     setDocument(fresh.release());
     if (previous && previous->parent() == this) delete previous;
     WatchDocument();
@@ -116,45 +147,89 @@ void TRichEdit::SaveToStream(QIODevice& stream) {
 }
 
 void TRichEdit::SaveText(QIODevice& stream, bool plainText, TConversion& conversion) const {
-    text_stream::Save(*document(), stream, plainText, conversion);
+    if (plain_ && plainText) plain_text_stream::Save(plain_->Text(), stream, conversion);
+    else if (plain_) {
+        // A plain text saved as RTF goes through a rich document of its own.
+        QTextDocument copy;
+        copy.setDefaultFont(document()->defaultFont());
+        QTextCursor(&copy).insertText(plain_->Text().Text());
+        text_stream::Save(copy, stream, false, conversion);
+    } else text_stream::Save(*document(), stream, plainText, conversion);
 }
 
 // ---- Text ----
 
 // Clearing resets the document's flags without telling: say it, as after a load.
 void TRichEdit::Clear() {
-    document()->clear();
+    if (!plain_) {
+        document()->clear();
+        UsePlainEditor();
+    } else plain_->SetText({});
     emit ModifiedChanged(Modified());
     NoteUndo();
 }
 
+void TRichEdit::SetText(const QString& text) {
+    if (!plain_) UsePlainEditor();
+    TPlainText::Builder builder;
+    builder.Append(text);
+    plain_->SetText(builder.Finish());
+    emit ModifiedChanged(Modified());
+    NoteUndo();
+    emit CopyAvailable(false);
+}
+
+QChar TRichEdit::CharAt(int position) const {
+    if (plain_) return plain_->Text().At(position);
+    if (position < 0 || position >= GetTextLen()) return QChar();
+    const QChar c = document()->characterAt(position);
+    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator ? QChar(u'\n') : c;
+}
+
 QString TRichEdit::Text() const {
+    if (plain_) return plain_->Text().Text();
     QString text = document()->toRawText();
     for (QChar& c : text)
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
     return text;
 }
 
-QString TRichEdit::Line(int line) const { return LineMap(*document(), WordWrap()).Text(line); }
+QString TRichEdit::Line(int line) const {
+    if (plain_) {
+        const int start = plain_->DisplayLineStart(line);
+        return start < 0 ? QString()
+                         : plain_->Text().Mid(start, plain_->DisplayLineEnd(line) - start);
+    }
+    return LineMap(*document(), WordWrap()).Text(line);
+}
 
-int TRichEdit::GetTextLen() const { return document()->characterCount() - 1; }
+int TRichEdit::GetTextLen() const {
+    if (plain_) return plain_->Length();
+    return document()->characterCount() - 1;
+}
 
 // ---- Selection ----
 
-int TRichEdit::SelStart() const { return textCursor().selectionStart(); }
+int TRichEdit::SelStart() const {
+    if (plain_) return plain_->SelStart();
+    return textCursor().selectionStart();
+}
 
 void TRichEdit::SetSelStart(int start) {
+    if (plain_) return plain_->SetSelection(start, start);
     QTextCursor c = textCursor();
     c.setPosition(qBound(0, start, GetTextLen()));
     setTextCursor(c);
 }
 
 int TRichEdit::SelLength() const {
+    if (plain_) return plain_->SelEnd() - plain_->SelStart();
     const QTextCursor c = textCursor();
     return c.selectionEnd() - c.selectionStart();
 }
 
 void TRichEdit::SetSelLength(int length) {
+    if (plain_) return plain_->SetSelection(plain_->SelStart(), plain_->SelStart() + length);
     QTextCursor c = textCursor();
     const int start = c.selectionStart();
     c.setPosition(start);
@@ -163,6 +238,7 @@ void TRichEdit::SetSelLength(int length) {
 }
 
 QString TRichEdit::SelText() const {
+    if (plain_) return plain_->SelectedText();
     QString text = textCursor().selectedText();
     for (QChar& c : text)
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
@@ -170,14 +246,23 @@ QString TRichEdit::SelText() const {
 }
 
 void TRichEdit::SetSelText(const QString& text) {
+    if (plain_) {
+        QString lines = text;
+        lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+        return plain_->Insert(lines);
+    }
     QTextCursor c = textCursor();
     c.insertText(text);
     setTextCursor(c);
 }
 
-void TRichEdit::SelectAll() { selectAll(); }
+void TRichEdit::SelectAll() {
+    if (plain_) return plain_->SetSelection(0, plain_->Length());
+    selectAll();
+}
 
 void TRichEdit::ClearSelection() {
+    if (plain_) return plain_->Insert({});
     QTextCursor c = textCursor();
     c.removeSelectedText();
     setTextCursor(c);
@@ -187,20 +272,37 @@ void TRichEdit::ClearSelection() {
 
 // -1: the caret's line, or the line where the selection begins.
 int TRichEdit::LineFromChar(int index) const {
+    if (plain_) return plain_->DisplayLineOf(index < 0 ? plain_->SelStart() : index);
     const QTextCursor c = textCursor();
     const int at = c.hasSelection() ? c.selectionStart() : c.position();
     return LineMap(*document(), WordWrap()).LineOf(index < 0 ? at : index);
 }
 
 int TRichEdit::LineIndex(int line) const {
+    if (plain_) return plain_->DisplayLineStart(line < 0 ? LineFromChar(-1) : line);
     return LineMap(*document(), WordWrap()).Start(line < 0 ? LineFromChar(-1) : line);
 }
 
-int TRichEdit::LineLength(int line) const { return LineMap(*document(), WordWrap()).Length(line); }
+int TRichEdit::LineLength(int line) const {
+    if (plain_) {
+        const int start = plain_->DisplayLineStart(line);
+        return start < 0 ? 0 : plain_->DisplayLineEnd(line) - start;
+    }
+    return LineMap(*document(), WordWrap()).Length(line);
+}
 
-int TRichEdit::LineCount() const { return LineMap(*document(), WordWrap()).Count(); }
+int TRichEdit::LineCount() const {
+    if (plain_) return plain_->DisplayLineCount();
+    return LineMap(*document(), WordWrap()).Count();
+}
 
 QPoint TRichEdit::PosFromChar(int index) const {
+    if (plain_) {
+        index = qBound(0, index, GetTextLen());
+        const QPoint origin = PlainOrigin();
+        return QPoint(qRound(plain_->XOf(index)) - origin.x(),
+                      qRound(plain_->DisplayLineOf(index) * plain_->LineHeight()) - origin.y());
+    }
     QTextCursor c(document());
     c.setPosition(qBound(0, index, GetTextLen()));
     return cursorRect(c).topLeft();
@@ -210,6 +312,9 @@ QPoint TRichEdit::PosFromChar(int index) const {
 
 int TRichEdit::FindText(const QString& text, int start, int length, TSearchTypes options) const {
     if (text.isEmpty() || start < 0 || start > GetTextLen()) return -1;
+    if (plain_)
+        return plain_->Text().Find(text, start, length < 0 ? -1 : start + length, options.MatchCase,
+                                   options.WholeWord);
     QTextDocument::FindFlags flags;
     if (options.MatchCase) flags |= QTextDocument::FindCaseSensitively;
     if (options.WholeWord) flags |= QTextDocument::FindWholeWords;
@@ -221,20 +326,76 @@ int TRichEdit::FindText(const QString& text, int start, int length, TSearchTypes
 
 // ---- Modified flag, undo, clipboard ----
 
-bool TRichEdit::Modified() const { return document()->isModified(); }
-void TRichEdit::SetModified(bool modified) { document()->setModified(modified); }
-bool TRichEdit::CanUndo() const { return document()->isUndoAvailable(); }
-void TRichEdit::Undo() { undo(); }
+bool TRichEdit::Modified() const { return plain_ ? plain_->Modified() : document()->isModified(); }
+
+void TRichEdit::SetModified(bool modified) {
+    if (plain_) plain_->SetModified(modified);
+    else document()->setModified(modified);
+}
+
+bool TRichEdit::CanUndo() const {
+    return plain_ ? plain_->CanUndo() : document()->isUndoAvailable();
+}
+
+void TRichEdit::Undo() {
+    if (plain_) plain_->Undo();
+    else undo();
+}
+
 bool TRichEdit::CanPaste() const { return canPaste(); }
-void TRichEdit::CopyToClipboard() { copy(); }
-void TRichEdit::CutToClipboard() { cut(); }
-void TRichEdit::PasteFromClipboard() { paste(); }
+
+void TRichEdit::CopyToClipboard() {
+    if (plain_) PlainCopy(QClipboard::Clipboard);
+    else copy();
+}
+
+void TRichEdit::CutToClipboard() {
+    if (!plain_) return cut();
+    if (!plain_->HasSelection()) return;
+    PlainCopy(QClipboard::Clipboard);
+    plain_->Insert({});
+}
+
+void TRichEdit::PasteFromClipboard(bool withFormatting) {
+    if (plain_ && withFormatting && acceptRichText()) {
+        const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+        if (offered && offered->hasHtml()) UseRichDocument();
+    }
+    if (plain_) PlainPaste(QClipboard::Clipboard);
+    else paste();
+}
+
+int TRichEdit::ReplaceAll(const QString& what, const QString& with, bool matchCase) {
+    if (what.isEmpty()) return 0;
+    if (plain_) return plain_->ReplaceAll(what, with, matchCase);
+    QTextDocument* doc = document();
+    QTextDocument::FindFlags flags;
+    if (matchCase) flags |= QTextDocument::FindCaseSensitively;
+    int count = 0;
+    int after = -1; // where the last replacement ends
+    QTextCursor edit(doc);
+    edit.beginEditBlock(); // one step to undo
+    for (QTextCursor found = doc->find(what, 0, flags); !found.isNull();
+         found = doc->find(what, found.position(), flags)) {
+        found.insertText(with); // the search goes on after the inserted text
+        after = found.position();
+        ++count;
+    }
+    edit.endEditBlock();
+    if (after >= 0) SetSelStart(after);
+    return count;
+}
 
 // ---- Font and colours ----
 
 void TRichEdit::ApplyFont() {
     setFont(ToQFont(defAttributes_));
     document()->setDefaultFont(ToQFont(defAttributes_));
+    if (plain_) {
+        plain_->SetFont(ToQFont(defAttributes_), tabStopDistance());
+        UpdatePlainWrap();
+        viewport()->update();
+    }
     QPalette p = palette();
     p.setColor(QPalette::Text, ColorFromTColor(defAttributes_.Color));
     setPalette(p);
@@ -256,6 +417,7 @@ void TRichEdit::SetColor(TColor color) {
 }
 
 TFontAttributes TRichEdit::SelAttributes() const {
+    if (plain_) return defAttributes_;
     // The format of the first selected character; with nothing selected, that of the
     // character before the caret, or after it at the start of a paragraph.
     QTextCursor c = textCursor();
@@ -277,7 +439,13 @@ TFontAttributes TRichEdit::SelAttributes() const {
     return attributes;
 }
 
+bool TRichEdit::SelectionWholeText() const {
+    return plain_ && plain_->SelStart() == 0 && plain_->SelEnd() >= plain_->Length();
+}
+
 void TRichEdit::SetSelAttributes(const TFontAttributes& font) {
+    if (plain_ && (font == defAttributes_ || SelectionWholeText())) return SetFont(font);
+    if (plain_) UseRichDocument();
     QTextCharFormat format;
     format.setFontFamilies({font.Name});
     format.setFontPointSize(font.Size);
@@ -291,6 +459,11 @@ void TRichEdit::SetSelAttributes(const TFontAttributes& font) {
 }
 
 void TRichEdit::SetSelStyle(int style) {
+    if (plain_) {
+        TFontAttributes font = defAttributes_;
+        font.Style = style;
+        return SetSelAttributes(font);
+    }
     QTextCharFormat format;
     format.setFontWeight(style & fsBold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(style & fsItalic);
@@ -301,12 +474,22 @@ void TRichEdit::SetSelStyle(int style) {
 
 void TRichEdit::SetSelSize(int points) {
     if (points <= 0) return;
+    if (plain_) {
+        TFontAttributes font = defAttributes_;
+        font.Size = points;
+        return SetSelAttributes(font);
+    }
     QTextCharFormat format;
     format.setFontPointSize(points);
     mergeCurrentCharFormat(format);
 }
 
 void TRichEdit::SetSelColor(TColor color) {
+    if (plain_) {
+        TFontAttributes font = defAttributes_;
+        font.Color = color;
+        return SetSelAttributes(font);
+    }
     QTextCharFormat format;
     format.setForeground(ColorFromTColor(color));
     mergeCurrentCharFormat(format);
@@ -314,9 +497,12 @@ void TRichEdit::SetSelColor(TColor color) {
 
 // ---- Paragraph ----
 
-QTextBlockFormat TRichEdit::CurrentBlockFormat() const { return textCursor().blockFormat(); }
+QTextBlockFormat TRichEdit::CurrentBlockFormat() const {
+    return plain_ ? QTextBlockFormat() : textCursor().blockFormat();
+}
 
 void TRichEdit::MergeBlockFormat(const QTextBlockFormat& format) {
+    if (plain_) UseRichDocument();
     const bool modified = Modified();
     formatting_ = true;
     QTextCursor c = textCursor();
@@ -333,6 +519,7 @@ TAlignment TRichEdit::Alignment() const {
 }
 
 void TRichEdit::SetAlignment(TAlignment alignment) {
+    if (plain_ && alignment == TAlignment::taLeftJustify) return;
     QTextBlockFormat f;
     switch (alignment) {
     case TAlignment::taLeftJustify: f.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); break;
@@ -343,10 +530,13 @@ void TRichEdit::SetAlignment(TAlignment alignment) {
 }
 
 TNumberingStyle TRichEdit::Numbering() const {
+    if (plain_) return TNumberingStyle::nsNone;
     return textCursor().currentList() ? TNumberingStyle::nsBullet : TNumberingStyle::nsNone;
 }
 
 void TRichEdit::SetNumbering(TNumberingStyle numbering) {
+    if (plain_ && numbering == TNumberingStyle::nsNone) return;
+    if (plain_) UseRichDocument();
     const bool modified = Modified();
     formatting_ = true;
     QTextCursor c = textCursor();
@@ -381,6 +571,7 @@ double TRichEdit::LeftIndent() const { return IndentsOf(CurrentBlockFormat()).le
 double TRichEdit::RightIndent() const { return IndentsOf(CurrentBlockFormat()).right; }
 
 void TRichEdit::SetIndents(double first, double left, double right) {
+    if (plain_ && first == 0 && left == 0 && right == 0) return;
     QTextBlockFormat f;
     ::SetIndents(f, {first, left, right});
     MergeBlockFormat(f);
@@ -398,6 +589,7 @@ double TRichEdit::Tab(int index) const {
 }
 
 void TRichEdit::SetTabs(const QList<double>& points) {
+    if (plain_ && points.isEmpty()) return;
     QList<QTextOption::Tab> tabs;
     for (double p : points.first(qMin<qsizetype>(points.size(), kMaxTabs)))
         tabs.append(QTextOption::Tab(PointsToPixels(p), QTextOption::LeftTab));
@@ -412,6 +604,7 @@ bool TRichEdit::WordWrap() const { return lineWrapMode() != QTextEdit::NoWrap; }
 
 void TRichEdit::SetWordWrap(bool wrap) {
     setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    if (plain_) UpdatePlainWrap();
 }
 
 QRect TRichEdit::FormattingRect() const { return viewport()->geometry(); }
@@ -427,6 +620,30 @@ void TRichEdit::SetRedraw(bool on) {
     if (on) viewport()->update();
 }
 
+QRect TRichEdit::CaretRect() const {
+    if (!plain_) return cursorRect();
+    const QPoint at = PosFromChar(plain_->Position());
+    return QRect(at, QSize(1, qRound(plain_->LineHeight())));
+}
+
+void TRichEdit::ScrollToCaret() {
+    if (!plain_) return ensureCursorVisible();
+    const int line = plain_->DisplayLineOf(plain_->Position());
+    QScrollBar* v = verticalScrollBar();
+    if (line < v->value()) v->setValue(line);
+    else if (line >= v->value() + v->pageStep()) v->setValue(line - v->pageStep() + 1);
+    if (!plain_->Wrapped()) {
+        QScrollBar* h = horizontalScrollBar();
+        const int x = qRound(plain_->XOf(plain_->Position()));
+        const int width = viewport()->width() - 2 * int(document()->documentMargin());
+        if (x < h->value()) h->setValue(qMax(0, x - width / 3));
+        else if (x > h->value() + width - 2) {
+            if (x > h->maximum()) h->setMaximum(x);
+            h->setValue(x - width * 2 / 3);
+        }
+    }
+}
+
 void TRichEdit::ScrollLines(int lines) {
     QScrollBar* bar = verticalScrollBar();
     const auto action =
@@ -434,44 +651,31 @@ void TRichEdit::ScrollLines(int lines) {
     for (int i = 0; i < std::abs(lines); ++i) bar->triggerAction(action);
 }
 
-// ---- Events ----
-
-void TRichEdit::keyPressEvent(QKeyEvent* event) {
-    bool handled = false;
-    emit KeyDown(event, &handled);
-    if (handled) {
-        event->accept();
-        return;
-    }
-    QTextEdit::keyPressEvent(event);
-}
-
-void TRichEdit::keyReleaseEvent(QKeyEvent* event) {
-    emit KeyUp(event);
-    QTextEdit::keyReleaseEvent(event);
-}
-
-// The control places the caret first; then the handler sees the press.
-void TRichEdit::mousePressEvent(QMouseEvent* event) {
-    QTextEdit::mousePressEvent(event);
-    emit MouseDown(event);
-}
-
-void TRichEdit::wheelEvent(QWheelEvent* event) {
-    const int dy = event->angleDelta().y();
-    if (dy < 0) emit WheelDown();
-    else if (dy > 0) emit WheelUp();
-    QTextEdit::wheelEvent(event);
-}
-
 // ---- Printing ----
 
 int TRichEdit::FormatRange(const TFormatRange* range) {
     if (!range) {
         formatter_.reset();
+        printCopy_.reset();
         return 0;
     }
-    if (!formatter_ || &formatter_->Document() != document())
-        formatter_ = std::make_unique<TDocumentFormatter>(*document());
+    if (plain_ && !printCopy_) printCopy_ = PlainCopy();
+    const QTextDocument& printed = plain_ ? *printCopy_ : *document();
+    if (!formatter_ || &formatter_->Document() != &printed)
+        formatter_ = std::make_unique<TDocumentFormatter>(printed);
     return formatter_->FormatRange(*range);
+}
+
+std::unique_ptr<QTextDocument> TRichEdit::PlainCopy() const {
+    if (!plain_) return nullptr;
+    auto copy = std::make_unique<QTextDocument>();
+    copy->setDefaultFont(document()->defaultFont());
+    copy->setDefaultTextOption(document()->defaultTextOption());
+    copy->setDocumentMargin(document()->documentMargin());
+    copy->setUndoRedoEnabled(false);
+    QTextCursor cursor(copy.get());
+    cursor.beginEditBlock();
+    cursor.insertText(plain_->Text().Text());
+    cursor.endEditBlock();
+    return copy;
 }

@@ -5,12 +5,18 @@
 #include "richedit/qt_colors.h"
 #include "richedit/stream_text.h"
 
+#include <QBasicTimer>
+#include <QClipboard>
 #include <QList>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <memory>
+
 class QIODevice;
 class QTextBlockFormat;
+class TPlainEditor;
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum class TNumberingStyle { nsNone, nsBullet };
@@ -24,12 +30,22 @@ struct TSearchTypes {
 // (held as Unicode), read and written as a byte stream through a converter. Character
 // positions count a paragraph break as one character. Lengths of indents and tab stops
 // are in points.
+//
+// A plain text is kept by a plain-text editor of our own, which holds any size without a
+// rich document's cost per paragraph and lays out only the lines on screen. It moves into a
+// rich document on the first command that formats a part of it; an RTF file is read into one.
 class TRichEdit : public QTextEdit, public TStreamText {
     Q_OBJECT
 public:
     static constexpr int kMaxTabs = 32;
 
     explicit TRichEdit(QWidget* parent = nullptr);
+    ~TRichEdit() override;
+
+    // Whether the text is kept as plain text (no formatting but the control's font).
+    bool IsPlain() const { return plain_ != nullptr; }
+    // Moves a plain text into a rich document (the undo steps so far are let go).
+    void UseRichDocument();
 
     // Stream load and save; both throw EStreamError on failure.
     bool PlainText = true;
@@ -56,11 +72,15 @@ public:
 
     private:
         QTextCursor cursor_;
+        QPointer<TPlainEditor> plain_;
     };
 
     // Text.
     void Clear();
-    QString Text() const; // paragraphs separated by '\n'
+    QString Text() const;             // paragraphs separated by '\n'
+    QChar CharAt(int position) const; // '\n' at a line break, '\0' outside the text
+    // Replaces the whole text by a plain one ('\n' between lines): no undo steps, unmodified.
+    void SetText(const QString& text);
     QString Line(int line) const;
     int GetTextLen() const;
     qint64 MaxLength() const { return maxLength_; }
@@ -82,10 +102,14 @@ public:
     int LineLength(int line) const;
     int LineCount() const;
     QPoint PosFromChar(int index) const;
+    QRect CaretRect() const; // in the viewport
+    void ScrollToCaret();
 
     // The first match at or after `start` that ends within `length` characters (-1: to the
     // end of the text), or -1.
     int FindText(const QString& text, int start, int length, TSearchTypes options) const;
+    // Replaces every match as one undo step and puts the caret after the last; the count.
+    int ReplaceAll(const QString& what, const QString& with, bool matchCase);
 
     bool Modified() const;
     void SetModified(bool modified);
@@ -95,7 +119,9 @@ public:
     bool CanPaste() const;
     void CopyToClipboard();
     void CutToClipboard();
-    void PasteFromClipboard();
+    // With its formatting (a plain text moves into a rich document for a formatted paste),
+    // or as bare text, which a rich text gives the formatting around it.
+    void PasteFromClipboard(bool withFormatting = true);
 
     // The control's font and background colour.
     TFontAttributes Font() const { return defAttributes_; }
@@ -138,6 +164,9 @@ public:
     // Printing: draws the text from range->first into the page's body and returns the first
     // position not drawn, or -1; without a request, lets go of what was laid out for printing.
     int FormatRange(const TFormatRange* range);
+    // A plain text copied into a document of its own (to print it); nothing for a rich text,
+    // which is its document().
+    std::unique_ptr<QTextDocument> PlainCopy() const;
 
 signals:
     void Changed();
@@ -157,7 +186,21 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     std::unique_ptr<TConversion> MakeConverter() const;
@@ -168,8 +211,28 @@ private:
     void NoteSelection();
     void NoteUndo();
     void WatchDocument();
+    // The plain text's side (trichedit_plain.cpp).
+    void UsePlainEditor();
+    void WatchPlainEditor();
+    void PlainTextChanged();
+    void PlainSelectionMoved();
+    bool PlainKey(QKeyEvent* event);
+    void PlainPaste(QClipboard::Mode mode);
+    void PlainCopy(QClipboard::Mode mode);
+    void UpdatePlainScroll();
+    void UpdatePlainWrap();
+    void RestartBlink();
+    int PlainPositionAt(const QPoint& viewportPoint) const;
+    QPoint PlainOrigin() const; // text coordinates of the viewport's top left
+    bool SelectionWholeText() const;
 
     std::unique_ptr<TDocumentFormatter> formatter_;
+    std::unique_ptr<TPlainEditor> plain_;
+    std::unique_ptr<QTextDocument> printCopy_; // a plain text laid out by FormatRange
+    QBasicTimer blink_;
+    bool caretShown_ = false;
+    bool selecting_ = false; // the mouse drags a selection
+    qreal wantedX_ = -1;     // where Up and Down keep the caret
     qint64 maxLength_ = 2147483645;
     TFontAttributes defAttributes_;
     bool formatting_ = false; // a formatting change of ours is no edit of the text

@@ -174,14 +174,18 @@ void TfmView::RichEdit1SelectionChange() {
     AlignBut();
     // With the option on, the keyboard follows the letters the caret moves into; without it
     // the program never touches the layout.
-    if (KbdPara) layouts_->Select(ScriptAt(RichEdit1->Text(), RichEdit1->SelStart()));
+    if (KbdPara) {
+        const int caret = RichEdit1->SelStart();
+        const QChar around[] = {RichEdit1->CharAt(caret - 1), RichEdit1->CharAt(caret)};
+        layouts_->Select(ScriptAt(QString(around, 2), 1));
+    }
 }
 
 // ---- Status line ----
 
 int TfmView::GetLine() const {
     const int line = RichEdit1->LineFromChar(-1);
-    const QPoint caret = RichEdit1->cursorRect().topLeft();
+    const QPoint caret = RichEdit1->CaretRect().topLeft();
     const QPoint start = RichEdit1->PosFromChar(RichEdit1->SelStart());
     return (start.y() > caret.y() && start.x() < caret.x()) ? line - 1 : line;
 }
@@ -220,7 +224,7 @@ void TfmView::PasteText() {
         const EventsPause pause(EventsOn);
         const TRichEdit::EditBlock oneStep(*RichEdit1);
         const int start = RichEdit1->SelStart();
-        RichEdit1->PasteFromClipboard();
+        RichEdit1->PasteFromClipboard(false);
         const int end = RichEdit1->SelStart();
         RichEdit1->SetSelStart(start);
         RichEdit1->SetSelLength(end - start);

@@ -75,6 +75,6 @@ bool TfmView::AskSaveChoices(int code, SaveChoices& choices) {
         return true;
     }
     RichEdit1->SetSelStart(position);
-    RichEdit1->ensureCursorVisible();
+    RichEdit1->ScrollToCaret();
     return false;
 }

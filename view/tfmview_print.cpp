@@ -171,9 +171,11 @@ void TfmView::sbPrintClick() {
         printer.SetTitle(Doc().CurrentFile);
         BeforePrint();
         printer.RequireRoomForText();
+        const std::unique_ptr<QTextDocument> plain = RichEdit1->PlainCopy();
+        const QTextDocument& shown = plain ? *plain : *RichEdit1->document();
         std::unique_ptr<QTextDocument> black;
-        if (BlackWhite) black = BlackCopy(*RichEdit1->document());
-        TDocumentText text(black ? *black : *RichEdit1->document());
+        if (BlackWhite) black = BlackCopy(shown);
+        TDocumentText text(black ? *black : shown);
         RunPrintJob(dialogs_, this, *print_->service, Doc().CurrentFile,
                     [&] { printer.Print(text, 1); });
     } catch (const EPrinter& e) {
@@ -191,9 +193,11 @@ void TfmView::mPreviewClick() {
         printer.SetTitle(Doc().CurrentFile);
         BeforePrint();
         printer.RequireRoomForText();
+        const std::unique_ptr<QTextDocument> plain = RichEdit1->PlainCopy();
+        const QTextDocument& shown = plain ? *plain : *RichEdit1->document();
         std::unique_ptr<QTextDocument> black;
-        if (BlackWhite) black = BlackCopy(*RichEdit1->document());
-        TDocumentText text(black ? *black : *RichEdit1->document());
+        if (BlackWhite) black = BlackCopy(shown);
+        TDocumentText text(black ? *black : shown);
         TPreviewHooks hooks;
         hooks.show = PreviewShown;
         hooks.tell = [this](const QString& message) {

@@ -91,23 +91,7 @@ void TfmView::ReplaceNew() {
 }
 
 int TfmView::ReplaceEverywhere(const QString& what, const QString& with, bool matchCase) {
-    if (what.isEmpty()) return 0;
-    QTextDocument* doc = RichEdit1->document();
-    QTextDocument::FindFlags flags;
-    if (matchCase) flags |= QTextDocument::FindCaseSensitively;
-    int count = 0;
-    int after = -1; // where the last replacement ends
-    QTextCursor edit(doc);
-    edit.beginEditBlock(); // one step to undo
-    for (QTextCursor found = doc->find(what, 0, flags); !found.isNull();
-         found = doc->find(what, found.position(), flags)) {
-        found.insertText(with); // the search goes on after the inserted text
-        after = found.position();
-        ++count;
-    }
-    edit.endEditBlock();
-    if (after >= 0) RichEdit1->SetSelStart(after);
-    return count;
+    return RichEdit1->ReplaceAll(what, with, matchCase);
 }
 
 void TfmView::ReplaceAll() {

@@ -289,7 +289,7 @@ void TfmView::BuildMenus() {
     connect(N25, &QAction::triggered, this, [this] {
         if (MarkedPos < 0) return;
         RichEdit1->SetSelStart(MarkedPos);
-        RichEdit1->ensureCursorVisible();
+        RichEdit1->ScrollToCaret();
     });
 
     N26 = bar->addMenu("Параметры");

@@ -13,7 +13,7 @@ TEST(TRichEditFormatRange, PagesTheControlsTextAndReleases) {
     TRichEdit edit;
     QStringList lines;
     for (int i = 0; i < 300; ++i) lines << QString("Строка %1").arg(i);
-    edit.setPlainText(lines.join('\n'));
+    edit.SetText(lines.join('\n'));
     const QRect body(449, 567, 4015, 5717);
     std::vector<int> starts{0};
     for (;;) {

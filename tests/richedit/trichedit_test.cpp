@@ -14,18 +14,24 @@
 
 namespace {
 
-class TRichEditTest : public ::testing::Test {
+// Every case runs on both keepers of the text: the plain-text editor and a rich document
+// (the text moved into one after each load).
+class TRichEditTest : public ::testing::TestWithParam<bool> {
 protected:
     TRichEditTest() {
         edit.StreamConverter = TConv::Factory(state);
         edit.resize(400, 300);
         edit.show();
+        if (Rich()) edit.UseRichDocument();
     }
+    static bool Rich() { return GetParam(); }
     void Load(const QByteArray& bytes) {
         QByteArray data = bytes;
         QBuffer stream(&data);
         stream.open(QIODevice::ReadOnly);
         edit.LoadFromStream(stream);
+        if (Rich()) edit.UseRichDocument();
+        ASSERT_EQ(edit.IsPlain(), edit.PlainText && !Rich());
     }
     QByteArray Save() {
         QByteArray data;
@@ -43,7 +49,7 @@ protected:
     TRichEdit edit;
 };
 
-TEST_F(TRichEditTest, TextLinesAndLengthOfASmallText) {
+TEST_P(TRichEditTest, TextLinesAndLengthOfASmallText) {
     Load("first\r\n\r\nthird");
     EXPECT_EQ(edit.Text(), "first\n\nthird");
     EXPECT_EQ(edit.GetTextLen(), 12);
@@ -57,7 +63,7 @@ TEST_F(TRichEditTest, TextLinesAndLengthOfASmallText) {
     EXPECT_EQ(edit.MaxLength(), 2147483645);
 }
 
-TEST_F(TRichEditTest, CaretLineAndPixelPosition) {
+TEST_P(TRichEditTest, CaretLineAndPixelPosition) {
     Load("one\r\ntwo\r\nthree");
     edit.SetSelStart(9);
     EXPECT_EQ(edit.LineFromChar(-1), 2);
@@ -68,7 +74,7 @@ TEST_F(TRichEditTest, CaretLineAndPixelPosition) {
     EXPECT_GT(c.x(), b.x());
 }
 
-TEST_F(TRichEditTest, SelectionOperations) {
+TEST_P(TRichEditTest, SelectionOperations) {
     Load("Hello world\r\nsecond");
     Select(6, 5);
     EXPECT_EQ(edit.SelStart(), 6);
@@ -88,7 +94,7 @@ TEST_F(TRichEditTest, SelectionOperations) {
     EXPECT_EQ(edit.SelLength(), 0);
 }
 
-TEST_F(TRichEditTest, FindWithAndWithoutCase) {
+TEST_P(TRichEditTest, FindWithAndWithoutCase) {
     Load("\xC5\xEB\xEA\xE0 \xE5\xEB\xEA\xE0 Tree tree \xA8\xEB\xEA\xE0 \xB8\xEB\xEA\xE0"); // Елка
                                                                                            // елка
                                                                                            // Tree
@@ -114,7 +120,7 @@ TEST_F(TRichEditTest, FindWithAndWithoutCase) {
     EXPECT_EQ(edit.FindText("ree", 0, -1, {false, true}), -1) << "whole words only";
 }
 
-TEST_F(TRichEditTest, WrappedTextCountsDisplayLines) {
+TEST_P(TRichEditTest, WrappedTextCountsDisplayLines) {
     edit.resize(160, 300);
     Load("aaaa bbbb cccc dddd eeee ffff gggg hhhh\r\nend");
     const int unwrapped = edit.LineCount();
@@ -130,7 +136,7 @@ TEST_F(TRichEditTest, WrappedTextCountsDisplayLines) {
     EXPECT_EQ(edit.LineCount(), 2);
 }
 
-TEST_F(TRichEditTest, ModifiedFlagAndUndo) {
+TEST_P(TRichEditTest, ModifiedFlagAndUndo) {
     Load("text");
     EXPECT_FALSE(edit.Modified());
     EXPECT_FALSE(edit.CanUndo()) << "loading is no step to undo";
@@ -144,7 +150,7 @@ TEST_F(TRichEditTest, ModifiedFlagAndUndo) {
     EXPECT_FALSE(edit.Modified());
 }
 
-TEST_F(TRichEditTest, ClipboardRoundTrip) {
+TEST_P(TRichEditTest, ClipboardRoundTrip) {
     Load("copy me");
     Select(0, 4);
     edit.CopyToClipboard();
@@ -159,7 +165,7 @@ TEST_F(TRichEditTest, ClipboardRoundTrip) {
     EXPECT_EQ(QApplication::clipboard()->text(), "copy ");
 }
 
-TEST_F(TRichEditTest, FontAndBackground) {
+TEST_P(TRichEditTest, FontAndBackground) {
     TFontAttributes font;
     font.Name = "Liberation Mono";
     font.Size = 14;
@@ -175,7 +181,7 @@ TEST_F(TRichEditTest, FontAndBackground) {
     EXPECT_EQ(edit.palette().color(QPalette::Base), QColor(0, 255, 0));
 }
 
-TEST_F(TRichEditTest, SelectionAttributes) {
+TEST_P(TRichEditTest, SelectionAttributes) {
     Load("plain bold");
     Select(6, 4);
     TFontAttributes wanted = edit.SelAttributes();
@@ -190,7 +196,7 @@ TEST_F(TRichEditTest, SelectionAttributes) {
     EXPECT_EQ(edit.SelAttributes().Charset, kRussianCharset);
 }
 
-TEST_F(TRichEditTest, ParagraphAttributesKeepTheModifiedFlag) {
+TEST_P(TRichEditTest, ParagraphAttributesKeepTheModifiedFlag) {
     Load("one\r\ntwo\r\nthree");
     Select(0, 5); // the first two paragraphs
     edit.SetAlignment(TAlignment::taCenter);
@@ -227,7 +233,7 @@ TEST_F(TRichEditTest, ParagraphAttributesKeepTheModifiedFlag) {
     EXPECT_FALSE(edit.Modified());
 }
 
-TEST_F(TRichEditTest, AtMost32TabStops) {
+TEST_P(TRichEditTest, AtMost32TabStops) {
     Load("x");
     QList<double> tabs;
     for (int i = 1; i <= 40; ++i) tabs << i * 12.0;
@@ -236,7 +242,7 @@ TEST_F(TRichEditTest, AtMost32TabStops) {
     EXPECT_EQ(edit.Tab(31), 32 * 12.0);
 }
 
-TEST_F(TRichEditTest, EventsOfTheControl) {
+TEST_P(TRichEditTest, EventsOfTheControl) {
     QSignalSpy changed(&edit, &TRichEdit::Changed);
     QSignalSpy selection(&edit, &TRichEdit::SelectionChange);
     QSignalSpy mouse(&edit, &TRichEdit::MouseDown);
@@ -272,7 +278,7 @@ TEST_F(TRichEditTest, EventsOfTheControl) {
     EXPECT_EQ(wheelUp.count(), 1);
 }
 
-TEST_F(TRichEditTest, KeyDownHandlerCanKeepAKeyFromTheControl) {
+TEST_P(TRichEditTest, KeyDownHandlerCanKeepAKeyFromTheControl) {
     Load("abc");
     QObject::connect(&edit, &TRichEdit::KeyDown, [](QKeyEvent* e, bool* handled) {
         if (e->key() == Qt::Key_Q) *handled = true;
@@ -283,7 +289,7 @@ TEST_F(TRichEditTest, KeyDownHandlerCanKeepAKeyFromTheControl) {
     EXPECT_EQ(edit.Text(), "abcz");
 }
 
-TEST_F(TRichEditTest, StreamSaveThroughTheConverterAndItsFailure) {
+TEST_P(TRichEditTest, StreamSaveThroughTheConverterAndItsFailure) {
     state.CurrentCode = rcKoi;
     Load("\xF0\xD2\xC9\xD7\xC5\xD4\n\xED\xC9\xD2"); // Привет / Мир in KOI-8R
     EXPECT_EQ(edit.Text(), QString::fromUtf16(u"Привет\nМир"));
@@ -296,7 +302,7 @@ TEST_F(TRichEditTest, StreamSaveThroughTheConverterAndItsFailure) {
     EXPECT_EQ(edit.Text(), QString::fromUtf16(u"Привет\nМир")) << "the flag alone changes nothing";
 }
 
-TEST_F(TRichEditTest, RedrawAndFormattingRectangle) {
+TEST_P(TRichEditTest, RedrawAndFormattingRectangle) {
     edit.SetRedraw(false);
     EXPECT_FALSE(edit.viewport()->updatesEnabled());
     edit.SetRedraw(true);
@@ -363,7 +369,7 @@ protected:
     }
 };
 
-TEST_F(TRichEditRtfTest, LoadsAndSavesFormattedText) {
+TEST_P(TRichEditRtfTest, LoadsAndSavesFormattedText) {
     Load(
         R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset204 Arial;}}\pard\qc\f0\b \'c0\'e1\par\pard )"
         R"({\pntext\'B7\tab}{\*\pn\pnlvlblt}\'e2\par})");
@@ -386,9 +392,16 @@ TEST_F(TRichEditRtfTest, LoadsAndSavesFormattedText) {
     EXPECT_EQ(again.Alignment(), TAlignment::taCenter);
 }
 
-TEST_F(TRichEditRtfTest, TextThatIsNotRtfIsReadAsPlainText) {
+TEST_P(TRichEditRtfTest, TextThatIsNotRtfIsReadAsPlainText) {
     Load("\xCF\xF0\xE8\xE2\xE5\xF2\r\n{\\rt");
     EXPECT_EQ(edit.Text(), QString::fromUtf16(u"Привет\n{\\rt"));
 }
+
+std::string EngineName(const ::testing::TestParamInfo<bool>& param) {
+    return param.param ? "RichDocument" : "PlainEditor";
+}
+INSTANTIATE_TEST_SUITE_P(Engines, TRichEditTest, ::testing::Values(false, true), EngineName);
+// An RTF file is read into a rich document whatever the control held before.
+INSTANTIATE_TEST_SUITE_P(Engines, TRichEditRtfTest, ::testing::Values(false, true), EngineName);
 
 } // namespace

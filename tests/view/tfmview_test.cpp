@@ -681,7 +681,7 @@ TEST_F(WindowTest, CommandsFollowTheDocument) {
     EXPECT_FALSE(w.sbSave->isEnabled()) << "everything undone";
     EXPECT_FALSE(w.sbBack->isEnabled());
 
-    w.RichEdit1->setPlainText("some text");
+    w.RichEdit1->SetText("some text");
     EXPECT_FALSE(w.sbCut->isEnabled());
     w.RichEdit1->SetSelStart(0);
     w.RichEdit1->SetSelLength(4);
@@ -702,7 +702,7 @@ TEST_F(WindowTest, CommandsFollowTheDocument) {
 // as the document holds it (a CR LF on the clipboard is one paragraph break here).
 TEST_F(WindowTest, PasteIsOneStepAndMeasuredInTheDocument) {
     TfmView& w = Start();
-    w.RichEdit1->setPlainText("abc");
+    w.RichEdit1->SetText("abc");
     w.RichEdit1->SetSelStart(0);
     QApplication::clipboard()->setText("AB\r\nCD");
     QTest::keyClick(w.RichEdit1, Qt::Key_V, Qt::ControlModifier);

@@ -1,0 +1,302 @@
+#include "richedit/plain_editor.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+int CountBreaks(QStringView text) { return int(text.count(u'\n')); }
+
+} // namespace
+
+TPlainEditor::TPlainEditor() { SetFont(QFont(), 80); }
+
+void TPlainEditor::SetText(TPlainText text) {
+    const bool wasModified = Modified(), couldUndo = CanUndo();
+    const int oldLength = text_.Length();
+    text_ = std::move(text);
+    undo_.Clear();
+    anchor_ = position_ = 0;
+    breaks_.clear();
+    if (Wrapped()) Rewrap();
+    else display_.SetUnwrapped(text_.LineCount());
+    MeasureWidest();
+    emit TextChanged(0, oldLength, text_.Length());
+    emit SelectionMoved();
+    AfterEdit(wasModified, couldUndo);
+}
+
+// ---- Selection ----
+
+void TPlainEditor::SetSelection(int anchor, int position) {
+    anchor = std::clamp(anchor, 0, Length());
+    position = std::clamp(position, 0, Length());
+    if (anchor == anchor_ && position == position_) return;
+    anchor_ = anchor;
+    position_ = position;
+    emit SelectionMoved();
+}
+
+void TPlainEditor::MoveTo(int position, bool keepAnchor) {
+    SetSelection(keepAnchor ? anchor_ : position, position);
+}
+
+QString TPlainEditor::SelectedText() const { return text_.Mid(SelStart(), SelEnd() - SelStart()); }
+
+// ---- Edits ----
+
+void TPlainEditor::AfterEdit(bool wasModified, bool couldUndo) {
+    if (Modified() != wasModified) emit ModifiedChanged(Modified());
+    if (CanUndo() != couldUndo) emit UndoAvailable(CanUndo());
+}
+
+// Keeps the display lines and the widest line up with a replacement made on the text.
+void TPlainEditor::Applied(int position, const QString& removed, QStringView inserted) {
+    breaks_.clear();
+    if (position < 0) { // many places at once
+        if (Wrapped()) Rewrap();
+        else display_.SetUnwrapped(text_.LineCount());
+        MeasureWidest();
+        emit TextChanged(0, Length(), Length());
+        return;
+    }
+    const int first = text_.LineOf(position);
+    const int added = CountBreaks(inserted) + 1;
+    display_.Replace(first, CountBreaks(removed) + 1, added,
+                     [this](int line) { return CountWrapped(line); });
+    if (!Wrapped())
+        for (int line = first; line < first + added; ++line)
+            widest_ = std::max(widest_, text_.LineLength(line) * widths_->AverageWidth());
+    emit TextChanged(position, int(removed.size()), int(inserted.size()));
+}
+
+void TPlainEditor::Replace(int position, int length, QStringView text, bool typing) {
+    const bool wasModified = Modified(), couldUndo = CanUndo();
+    position = std::clamp(position, 0, Length());
+    length = std::clamp(length, 0, Length() - position);
+    if (length == 0 && text.isEmpty()) return;
+    const QString removed = text_.Replace(position, length, text);
+    undo_.Record({position, removed, text.toString()}, typing);
+    Applied(position, removed, text);
+    anchor_ = position_ = position + int(text.size());
+    emit SelectionMoved();
+    AfterEdit(wasModified, couldUndo);
+}
+
+void TPlainEditor::Insert(QStringView text, bool typing) {
+    Replace(SelStart(), SelEnd() - SelStart(), text, typing && !text.contains(u'\n'));
+}
+
+void TPlainEditor::Backspace(bool word) {
+    if (HasSelection()) return Insert({});
+    if (position_ == 0) return;
+    int from = word ? PreviousWord(position_) : position_ - 1;
+    if (!word && from > 0 && text_.At(from).isLowSurrogate() &&
+        text_.At(from - 1).isHighSurrogate())
+        --from;
+    undo_.BreakMerge();
+    Replace(from, position_ - from, {}, false);
+}
+
+void TPlainEditor::DeleteForward(bool word) {
+    if (HasSelection()) return Insert({});
+    if (position_ >= Length()) return;
+    int to = word ? NextWord(position_) : position_ + 1;
+    if (!word && to < Length() && text_.At(to).isLowSurrogate()) ++to;
+    undo_.BreakMerge();
+    Replace(position_, to - position_, {}, false);
+}
+
+int TPlainEditor::ReplaceAll(const QString& what, const QString& with, bool matchCase) {
+    if (what.isEmpty()) return 0;
+    const std::vector<int> found = text_.FindAll(what, 0, -1, matchCase, false);
+    if (found.empty()) return 0;
+    const bool wasModified = Modified(), couldUndo = CanUndo();
+    // One step: the stretch from the first match to the end of the last, before and after.
+    const int first = found.front();
+    const int oldEnd = found.back() + int(what.size());
+    const QString before = text_.Mid(first, oldEnd - first);
+    text_.ReplaceEach(found, int(what.size()), with);
+    const int newEnd = oldEnd + int(found.size()) * int(with.size() - what.size());
+    const QString after = text_.Mid(first, newEnd - first);
+    undo_.BreakMerge();
+    undo_.Record({first, before, after});
+    Applied(first, before, after);
+    anchor_ = position_ = newEnd;
+    emit SelectionMoved();
+    AfterEdit(wasModified, couldUndo);
+    return int(found.size());
+}
+
+void TPlainEditor::Undo() {
+    const bool wasModified = Modified(), couldUndo = CanUndo();
+    const int caret =
+        undo_.Undo(text_, [this](int position, const QString& removed, const QString& inserted) {
+            Applied(position, removed, inserted);
+        });
+    if (caret < 0) return;
+    anchor_ = position_ = std::clamp(caret, 0, Length());
+    emit SelectionMoved();
+    AfterEdit(wasModified, couldUndo);
+}
+
+void TPlainEditor::Redo() {
+    const bool wasModified = Modified(), couldUndo = CanUndo();
+    const int caret =
+        undo_.Redo(text_, [this](int position, const QString& removed, const QString& inserted) {
+            Applied(position, removed, inserted);
+        });
+    if (caret < 0) return;
+    anchor_ = position_ = std::clamp(caret, 0, Length());
+    emit SelectionMoved();
+    AfterEdit(wasModified, couldUndo);
+}
+
+void TPlainEditor::SetModified(bool modified) {
+    const bool was = Modified();
+    undo_.SetModified(modified);
+    if (Modified() != was) emit ModifiedChanged(Modified());
+}
+
+// ---- Words ----
+
+int TPlainEditor::WordStart(int position) const {
+    if (position <= 0) return 0;
+    const bool word = IsWordChar(text_.At(position)) || !IsWordChar(text_.At(position - 1))
+                          ? IsWordChar(text_.At(position))
+                          : true;
+    const int lineStart = text_.LineStart(text_.LineOf(position));
+    while (position > lineStart && IsWordChar(text_.At(position - 1)) == word &&
+           text_.At(position - 1) != u'\n')
+        --position;
+    return position;
+}
+
+int TPlainEditor::WordEnd(int position) const {
+    if (position >= Length()) return Length();
+    const bool word = IsWordChar(text_.At(position));
+    while (position < Length() && text_.At(position) != u'\n' &&
+           IsWordChar(text_.At(position)) == word)
+        ++position;
+    return position;
+}
+
+int TPlainEditor::PreviousWord(int position) const {
+    if (position <= 0) return 0;
+    --position;
+    while (position > 0 && text_.At(position).isSpace() && text_.At(position) != u'\n') --position;
+    if (text_.At(position) == u'\n') return position;
+    const bool word = IsWordChar(text_.At(position));
+    while (position > 0 && IsWordChar(text_.At(position - 1)) == word &&
+           !text_.At(position - 1).isSpace())
+        --position;
+    return position;
+}
+
+int TPlainEditor::NextWord(int position) const {
+    const int length = Length();
+    if (position >= length) return length;
+    if (text_.At(position) == u'\n') return position + 1;
+    const bool word = IsWordChar(text_.At(position));
+    while (position < length && !text_.At(position).isSpace() &&
+           IsWordChar(text_.At(position)) == word)
+        ++position;
+    while (position < length && text_.At(position).isSpace() && text_.At(position) != u'\n')
+        ++position;
+    return position;
+}
+
+// ---- Font, wrapping, geometry ----
+
+void TPlainEditor::SetFont(const QFont& font, qreal tabDistance) {
+    font_ = font;
+    font_.setKerning(false);
+    widths_ = std::make_unique<TCharWidths>(font_, tabDistance);
+    breaks_.clear();
+    if (Wrapped()) Rewrap();
+    MeasureWidest();
+}
+
+void TPlainEditor::SetWrap(bool wrap, qreal width) {
+    width = std::max<qreal>(width, 1);
+    if (wrap == Wrapped() && (!wrap || width == wrapWidth_)) return;
+    wrapWidth_ = width;
+    breaks_.clear();
+    if (wrap) Rewrap();
+    else display_.SetUnwrapped(text_.LineCount());
+    MeasureWidest();
+}
+
+void TPlainEditor::Rewrap() {
+    display_.SetWrapped(text_.LineCount(), [this](int line) { return CountWrapped(line); });
+}
+
+void TPlainEditor::MeasureWidest() {
+    if (Wrapped()) {
+        widest_ = wrapWidth_;
+        return;
+    }
+    int longest = 0;
+    for (int line = 0, n = text_.LineCount(); line < n; ++line)
+        longest = std::max(longest, text_.LineLength(line));
+    widest_ = longest * widths_->AverageWidth();
+}
+
+int TPlainEditor::CountWrapped(int textLine) const {
+    if (!Wrapped() && wrapWidth_ <= 0) return 1;
+    const int length = text_.LineLength(textLine);
+    // A short line that fits at the widest character needs no measuring.
+    if (length * widths_->AverageWidth() * 2 < wrapWidth_ &&
+        !text_.LineText(textLine).contains(u'\t'))
+        return 1;
+    return int(Breaks(textLine).size()) + 1;
+}
+
+const std::vector<int>& TPlainEditor::Breaks(int textLine) const {
+    static const std::vector<int> none;
+    if (wrapWidth_ <= 0) return none;
+    auto found = breaks_.find(textLine);
+    if (found != breaks_.end()) return found->second;
+    if (breaks_.size() > 4096) breaks_.clear();
+    return breaks_[textLine] = WrapLine(text_.LineText(textLine), *widths_, wrapWidth_);
+}
+
+int TPlainEditor::DisplayLineOf(int position) const {
+    position = std::clamp(position, 0, Length());
+    const int line = text_.LineOf(position);
+    const int first = display_.FirstOf(line);
+    if (!Wrapped() || display_.CountOf(line) == 1) return first;
+    const std::vector<int>& starts = Breaks(line);
+    const int column = position - text_.LineStart(line);
+    return first + int(std::upper_bound(starts.begin(), starts.end(), column) - starts.begin());
+}
+
+int TPlainEditor::DisplayLineStart(int displayLine) const {
+    if (displayLine < 0 || displayLine >= DisplayLineCount()) return -1;
+    const int line = display_.TextLineOf(displayLine);
+    const int piece = displayLine - display_.FirstOf(line);
+    const int start = text_.LineStart(line);
+    if (piece == 0) return start;
+    return start + Breaks(line)[piece - 1];
+}
+
+int TPlainEditor::DisplayLineEnd(int displayLine) const {
+    const int line = display_.TextLineOf(displayLine);
+    const int piece = displayLine - display_.FirstOf(line);
+    if (Wrapped() && piece + 1 < display_.CountOf(line))
+        return text_.LineStart(line) + Breaks(line)[piece];
+    return text_.LineStart(line) + text_.LineLength(line);
+}
+
+qreal TPlainEditor::XOf(int position) const {
+    const int start = DisplayLineStart(DisplayLineOf(position));
+    return widths_->Advance(text_.Mid(start, position - start));
+}
+
+int TPlainEditor::PositionAt(int displayLine, qreal x) const {
+    displayLine = std::clamp(displayLine, 0, DisplayLineCount() - 1);
+    const int start = DisplayLineStart(displayLine);
+    const int end = DisplayLineEnd(displayLine);
+    return start + int(widths_->PositionAt(text_.Mid(start, end - start), x));
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "richedit/char_widths.h"
+#include "richedit/display_lines.h"
+#include "richedit/plain_text.h"
+#include "richedit/plain_undo.h"
+
+#include <QFont>
+#include <QObject>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+// The plain text behind the text control, with its selection, undo steps and the geometry of
+// its display lines. Positions count a line break as one character. Geometry is in the text's
+// own coordinates: x from the left edge of the text, display line n at y = n * LineHeight().
+// Nothing here walks the whole text for a key, a caret move or a line number.
+class TPlainEditor : public QObject {
+    Q_OBJECT
+public:
+    TPlainEditor();
+
+    const TPlainText& Text() const { return text_; }
+    int Length() const { return text_.Length(); }
+    // A new text in place of the old one: no undo steps, unmodified, the caret at the start.
+    void SetText(TPlainText text);
+
+    // Selection: the anchor stays, the position moves.
+    int Anchor() const { return anchor_; }
+    int Position() const { return position_; }
+    int SelStart() const { return std::min(anchor_, position_); }
+    int SelEnd() const { return std::max(anchor_, position_); }
+    bool HasSelection() const { return anchor_ != position_; }
+    void SetSelection(int anchor, int position);
+    void MoveTo(int position, bool keepAnchor);
+    QString SelectedText() const;
+
+    // Edits, each an undo step (typed characters merge) unless a group holds them together.
+    void Insert(QStringView text, bool typing = false); // in place of the selection
+    void Backspace(bool word = false);
+    void DeleteForward(bool word = false);
+    int ReplaceAll(const QString& what, const QString& with, bool matchCase);
+    void BeginGroup() { undo_.BeginGroup(); }
+    void EndGroup() { undo_.EndGroup(); }
+    bool CanUndo() const { return undo_.CanUndo(); }
+    bool CanRedo() const { return undo_.CanRedo(); }
+    void Undo();
+    void Redo();
+    bool Modified() const { return undo_.IsModified(); }
+    void SetModified(bool modified);
+
+    int WordStart(int position) const; // the word or blank run the position is in
+    int WordEnd(int position) const;
+    int PreviousWord(int position) const; // Ctrl+Left
+    int NextWord(int position) const;     // Ctrl+Right
+
+    // Font and wrapping.
+    void SetFont(const QFont& font, qreal tabDistance);
+    const QFont& Font() const { return font_; }
+    const TCharWidths& Widths() const { return *widths_; }
+    qreal LineHeight() const { return widths_->LineHeight(); }
+    void SetWrap(bool wrap, qreal width);
+    bool Wrapped() const { return display_.Wrapped(); }
+    qreal WrapWidth() const { return wrapWidth_; }
+
+    // Display lines: the text lines, or their wrapped pieces.
+    int DisplayLineCount() const { return display_.Count(); }
+    int DisplayLineOf(int position) const;
+    int DisplayLineStart(int displayLine) const; // -1 past the last
+    int DisplayLineEnd(int displayLine) const;   // before its break, or where the next begins
+    qreal XOf(int position) const;               // within its display line
+    int PositionAt(int displayLine, qreal x) const;
+    qreal WidestLine() const { return widest_; } // width for the horizontal scroll range
+
+signals:
+    // `removed` characters at `position` were replaced by `added` ones.
+    void TextChanged(int position, int removed, int added);
+    void SelectionMoved();
+    void ModifiedChanged(bool modified);
+    void UndoAvailable(bool available);
+
+private:
+    void Replace(int position, int length, QStringView text, bool typing);
+    void Applied(int position, const QString& removed, QStringView inserted);
+    void AfterEdit(bool wasModified, bool couldUndo);
+    const std::vector<int>& Breaks(int textLine) const;
+    int CountWrapped(int textLine) const;
+    void Rewrap();
+    void MeasureWidest();
+
+    TPlainText text_;
+    TPlainUndo undo_;
+    int anchor_ = 0;
+    int position_ = 0;
+    QFont font_;
+    std::unique_ptr<TCharWidths> widths_;
+    TDisplayLines display_;
+    qreal wrapWidth_ = 0;
+    qreal widest_ = 0;
+    mutable std::unordered_map<int, std::vector<int>> breaks_; // wrapped lines seen lately
+};
