@@ -11,8 +11,9 @@
 #include <vector>
 
 // A plain text of any size as the text control keeps it: the characters in pieces of at most
-// a few tens of thousands, each knowing where its line breaks are, so that finding a line, a
-// position or a piece of text costs a search over the pieces, never a walk over the text.
+// 128K (64K as they are filled), each knowing where its line breaks are, so that finding a
+// line, a position or a piece of text costs a search over the pieces, never a walk over the
+// text.
 // A line break is the one character '\n' and counts as one position, as a paragraph break does
 // in the rich text. Positions run from 0 to Length(); lines from 0 to LineCount() - 1.
 class TPlainText {
@@ -32,7 +33,8 @@ public:
     QString Text() const;                        // the whole text, lines joined by '\n'
 
     // The text's pieces in order (their concatenation is Text()); for saving and searching
-    // without a copy of the whole.
+    // without a copy of the whole. A piece may end inside a surrogate pair; a view of a piece
+    // lasts until the next edit. An empty text has one empty piece, no other piece is empty.
     int PieceCount() const;
     QStringView Piece(int index) const;
     int PieceStart(int index) const; // position of the piece's first character

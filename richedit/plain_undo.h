@@ -20,8 +20,11 @@ public:
         QString inserted;
     };
 
-    // Records a replacement already made on the text. `typing`: a character typed at the caret,
-    // merged with the typing just before it when it continues it.
+    // Records a replacement already made on the text, its position as the text was when it
+    // was made (the edits of a step are recorded in the order they were made). `typing`: a
+    // character typed at the caret, merged with the typing just before it when it continues
+    // it. A long run of edits that do not move one another (a replacement everywhere, made
+    // from the first place or from the last) is undone and redone in one pass over the text.
     void Record(Edit edit, bool typing = false);
     void BeginGroup(); // nests; the outermost EndGroup closes the step
     void EndGroup();
