@@ -8,6 +8,7 @@
 #include "platform/file_by_name.h"
 #include "platform/file_name.h"
 #include "richedit/trichedit.h"
+#include "view/dialogs.h"
 #include "view/tfmview.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,19 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -195,6 +202,120 @@ TEST_F(ByteNameWindowTest, DroppedOnTheWindow) {
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(w.Doc().CurrentFile, file);
     EXPECT_EQ(Text(), "abc");
+}
+
+} // namespace
+
+namespace {
+
+// The real file dialog lists a file named in Windows-1251 readably; chosen in the list, or typed
+// as it is shown, it comes back as its bytes.
+class ByteNameFileDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        const QByteArray path = QFile::encodeName(home.path()) + "/" + kPrivet1251;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        file = NameFromBytes(path);
+        QFile plain(home.filePath("plain.txt"));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    // Runs a dialog; `act` is done with it once the file is listed, and must close it.
+    std::optional<FileChoice> Run(bool open, const QString& fileName,
+                                  const std::function<void(QFileDialog&, QTreeView&, int)>& act) {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* view = dialog->findChild<QTreeView*>("treeView");
+            ASSERT_NE(view, nullptr);
+            int row = -1;
+            QStringList listed;
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const QModelIndex parent = view->rootIndex();
+                    listed.clear();
+                    for (int r = 0; r < view->model()->rowCount(parent); ++r)
+                        listed << view->model()->index(r, 0, parent).data().toString();
+                    row = int(listed.indexOf(kPrivetShown));
+                    return row >= 0 && listed.contains("plain.txt");
+                },
+                5000))
+                << listed.join(", ").toStdString();
+            if (row < 0) return dialog->reject();
+            act(*dialog, *view, row);
+        });
+        QtDialogs dialogs;
+        const FileDialogRequest request{"Диалог", home.path(), fileName, {"Все файлы (*)"}, 1};
+        return open ? dialogs.OpenFile(nullptr, request) : dialogs.SaveFile(nullptr, request);
+    }
+
+    PrivateHome home;
+    QString file;
+};
+
+TEST_F(ByteNameFileDialogTest, ChosenInTheList) {
+    QString typed, size;
+    const auto choice = Run(true, {}, [&](QFileDialog& dialog, QTreeView& view, int row) {
+        const QModelIndex name = view.model()->index(row, 0, view.rootIndex());
+        size = view.model()->index(row, 1, view.rootIndex()).data().toString();
+        view.selectionModel()->select(name, QItemSelectionModel::ClearAndSelect |
+                                                QItemSelectionModel::Rows);
+        typed = dialog.findChild<QLineEdit*>("fileNameEdit")->text();
+        static_cast<QDialog&>(dialog).accept();
+    });
+    EXPECT_EQ(typed, kPrivetShown);
+    EXPECT_EQ(size, "0 байт");
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->fileName, file);
+}
+
+TEST_F(ByteNameFileDialogTest, TypedAsItIsShown) {
+    const auto choice = Run(true, {}, [&](QFileDialog& dialog, QTreeView&, int) {
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText(kPrivetShown);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->fileName, file);
+}
+
+// "Сохранить как" offers the current name readably and gives its bytes back.
+TEST_F(ByteNameFileDialogTest, TheSaveDialogOffersTheCurrentName) {
+    QString offered;
+    const auto choice = Run(false, file, [&](QFileDialog& dialog, QTreeView&, int) {
+        offered = dialog.findChild<QLineEdit*>("fileNameEdit")->text();
+        static_cast<QDialog&>(dialog).accept();
+    });
+    EXPECT_EQ(offered, kPrivetShown);
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->fileName, file);
+}
+
+// Ordinary names go as before: an existing one is chosen, a missing one is refused.
+TEST_F(ByteNameFileDialogTest, OrdinaryNamesAsBefore) {
+    const auto plain = Run(true, {}, [&](QFileDialog& dialog, QTreeView&, int) {
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText("plain.txt");
+        static_cast<QDialog&>(dialog).accept();
+    });
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->fileName, home.filePath("plain.txt"));
+
+    QString warning;
+    const auto missing = Run(true, {}, [&](QFileDialog& dialog, QTreeView&, int) {
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText("missing.txt");
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                warning = box->text();
+                box->accept();
+            }
+        });
+        static_cast<QDialog&>(dialog).accept(); // refused: the dialog stays
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.reject();
+    });
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(warning.contains("missing.txt")) << warning.toStdString();
 }
 
 } // namespace
