@@ -1,6 +1,7 @@
 // Program entry: the application in Russian and its one document window.
 #include "about/program_info.h"
 #include "about/program_pictures.h"
+#include "platform/file_name.h"
 #include "view/dialogs.h"
 #include "view/russian_language.h"
 #include "view/tfmview.h"
@@ -17,7 +18,9 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(ProgramIcon());
 
     QtDialogs dialogs;
-    TfmView window(dialogs, QApplication::arguments().mid(1));
+    // What Qt left of the command line once it took its own options; a file name is kept as
+    // the bytes it is (QApplication::arguments() would lose those that are not UTF-8).
+    TfmView window(dialogs, ArgumentsFromBytes(argc, argv));
     window.show();
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "codepage/sysbib.h"
 
+#include "platform/file_name.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +35,7 @@ void DeleteFilesByMask(const QString& directory, const QString& mask) {
 
 QString LongFileName(const QString& path) {
     if (path.isEmpty()) return path;
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    return AbsoluteName(path, CurrentDirectory());
 }
 
 bool IsBareFileName(const QString& name) { return !name.contains(u'/'); }
@@ -42,24 +44,38 @@ namespace {
 // A folder we made for ourselves: a real folder (not a link), ours, for us alone.
 bool Private(const QString& path) {
     struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    if (::lstat(NameBytes(path).constData(), &st) != 0) return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0077) == 0;
 }
 
 bool MakePrivate(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = NameBytes(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) return false;
     return Private(path);
 }
 } // namespace
 
+namespace {
+// A folder named by an environment variable, when it is one whose name Qt's file classes can
+// take: absolute and in UTF-8 (the private folder's files are opened by those classes too).
+QString FolderFromEnvironment(const char* variable) {
+    const QString folder = NameFromEnvironment(variable);
+    if (folder.isEmpty() || HasEscapedBytes(folder) || !QDir::isAbsolutePath(folder) ||
+        !QFileInfo(folder).isDir())
+        return {};
+    return QDir::cleanPath(folder);
+}
+} // namespace
+
 QString TempDirectory() {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()) {
+    const QString runtime = FolderFromEnvironment("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
         const QString dir = runtime + "/quorvane";
         if (MakePrivate(dir)) return dir + '/';
     }
-    const QString dir = QDir::tempPath() + QString("/quorvane-%1").arg(::getuid());
+    QString temp = FolderFromEnvironment("TMPDIR");
+    if (temp.isEmpty()) temp = "/tmp";
+    const QString dir = temp + QString("/quorvane-%1").arg(::getuid());
     return MakePrivate(dir) ? dir + '/' : QString();
 }
 
@@ -67,8 +83,8 @@ QString UniqueFileName(const QString& directory, const QString& prefix, const QS
     if (directory.isEmpty()) return {};
     for (int n = 1; n < 100000; ++n) {
         const QString name = directory + prefix + QString::number(n) + '.' + extension;
-        const int fd = ::open(QFile::encodeName(name).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd =
+            ::open(NameBytes(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
             return name;

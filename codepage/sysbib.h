@@ -17,15 +17,17 @@ QPoint CenteredPosition(const QRect& window, const QRect& over);
 void DeleteFilesByMask(const QString& directory, const QString& mask);
 
 // The full form of a path: absolute (against the current directory) and without "." and ".."
-// components. A symbolic link stays the link.
+// components. A symbolic link stays the link. Bytes of the name that are not UTF-8 stay
+// (platform/file_name.h).
 QString LongFileName(const QString& path);
 
 // True when the name holds no directory part.
 bool IsBareFileName(const QString& name);
 
 // The private folder for temporary files, with a trailing '/': $XDG_RUNTIME_DIR/quorvane, or
-// else quorvane-<uid> under the system temporary folder; mode 0700, ours and not a link.
-// Empty when no such folder can be had.
+// else quorvane-<uid> under the system temporary folder ($TMPDIR, else /tmp); mode 0700, ours
+// and not a link. A variable naming a folder whose name is not UTF-8 is passed over, so the
+// folder's files can be handed to Qt's file classes. Empty when no such folder can be had.
 QString TempDirectory();
 
 // Claims directory + prefix + N + "." + extension for the first N = 1, 2, … under which no

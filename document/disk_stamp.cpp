@@ -1,9 +1,9 @@
 #include "document/disk_stamp.h"
 
-#include <QFileInfo>
+#include "platform/file_by_name.h"
 
 DiskStamp DiskStamp::Of(const QString& file) {
-    const QFileInfo info(file);
-    if (file.isEmpty() || !info.exists()) return {};
-    return {true, info.size(), info.lastModified()};
+    const FileStatus status = StatusOf(file);
+    if (!status.exists) return {};
+    return {true, status.size, status.modified};
 }

@@ -4,9 +4,9 @@
 #include "codepage/tconv.h"
 #include "core/stream_error.h"
 #include "document/load_watch.h"
+#include "platform/file_by_name.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -17,8 +17,8 @@ struct ReadNotes {
 
 // Reads `path` into the text in `code`; false when it cannot be opened or read whole.
 bool ReadInto(TStreamText& text, const QString& path, TRusCode code, bool pdos, ReadNotes& notes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    QFile file;
+    if (!OpenByName(file, path, QIODevice::ReadOnly)) return false;
     const TConvState state{code, pdos};
     TConv conversion(state);
     WatchedLoad watched(conversion);
@@ -65,12 +65,13 @@ void TDocumentSession::Open(const QString& file, TRusCode code) {
 
 TDocumentSession::LoadOutcome TDocumentSession::Load() {
     LoadOutcome outcome = LoadOutcome::Loaded;
-    if (CurrentFile.isEmpty() || !QFileInfo(CurrentFile).isFile()) {
+    const FileStatus file = StatusOf(CurrentFile);
+    if (!file.regular) {
         CurrentFile = PrevFile;
         CurrentCode = PrevCode;
         outcome = LoadOutcome::NotFound;
-    } else if (const auto refusal = RefuseToLoad(CurrentFile, QFileInfo(CurrentFile).size(),
-                                                 MemoryProbe ? MemoryProbe() : -1)) {
+    } else if (const auto refusal =
+                   RefuseToLoad(CurrentFile, file.size, MemoryProbe ? MemoryProbe() : -1)) {
         refusal_ = *refusal;
         CurrentFile = PrevFile;
         CurrentCode = PrevCode;
@@ -99,7 +100,7 @@ TDocumentSession::ReencodeOutcome TDocumentSession::ReencodeUnnamed(TRusCode cod
     bool written = !temp.isEmpty();
     if (written && (TempName.isEmpty() || TempStale)) written = SaveAs(temp, CurrentCode).Saved();
     if (!written) {
-        if (TempName.isEmpty() && !temp.isEmpty()) QFile::remove(temp); // the name claimed
+        if (TempName.isEmpty() && !temp.isEmpty()) RemoveByName(temp); // the name claimed
         return ReencodeOutcome::CopyNotWritten;
     }
     CurrentCode = code;
@@ -107,7 +108,7 @@ TDocumentSession::ReencodeOutcome TDocumentSession::ReencodeUnnamed(TRusCode cod
     const bool modified = text_.IsModified();
     ReadNotes notes;
     if (!ReadInto(text_, temp, code, PDos, notes)) {
-        if (TempName.isEmpty()) QFile::remove(temp);
+        if (TempName.isEmpty()) RemoveByName(temp);
         return ReencodeOutcome::CopyNotRead;
     }
     brought_ = notes.seen; // the breaks are the copy's, not a file's
@@ -158,8 +159,8 @@ CodePageFit TDocumentSession::FitFor(TRusCode code) const {
 
 QByteArray TDocumentSession::Sample(qsizetype limit) const {
     if (!CurrentFile.isEmpty()) {
-        QFile file(CurrentFile);
-        if (!file.open(QIODevice::ReadOnly)) return {};
+        QFile file;
+        if (!OpenByName(file, CurrentFile, QIODevice::ReadOnly)) return {};
         const QByteArray start = file.read(limit);
         return file.error() == QFileDevice::NoError ? start : QByteArray();
     }
@@ -191,8 +192,8 @@ void TDocumentSession::Forget() {
 }
 
 void TDocumentSession::DelTmpFile() {
-    if (TempName.isEmpty() || !QFile::exists(TempName)) return;
-    QFile::remove(TempName);
+    if (TempName.isEmpty() || !StatusOf(TempName).exists) return;
+    RemoveByName(TempName);
     TempName.clear();
     TempStale = false;
 }

@@ -1,5 +1,7 @@
 #include "document/load_budget.h"
 
+#include "codepage/display_name.h"
+
 #include <QFile>
 
 #include <sys/resource.h>
@@ -13,12 +15,12 @@ QString Megabytes(qint64 bytes) { return QString::number((bytes + (1 << 20) - 1)
 std::optional<QString> RefuseToLoad(const QString& file, qint64 fileBytes, qint64 availableBytes) {
     if (fileBytes > kLongestText)
         return QString("Файл %1 слишком велик: %2 МБ. Редактор открывает тексты до 2047 МБ.")
-            .arg(file, Megabytes(fileBytes));
+            .arg(DisplayName(file), Megabytes(fileBytes));
     const qint64 needed = MemoryForText(fileBytes);
     if (availableBytes >= 0 && needed > availableBytes)
         return QString("Файл %1 слишком велик для свободной памяти: для него нужно около %2 МБ, "
                        "свободно %3 МБ.")
-            .arg(file, Megabytes(needed), Megabytes(availableBytes));
+            .arg(DisplayName(file), Megabytes(needed), Megabytes(availableBytes));
     return std::nullopt;
 }
 

@@ -1,10 +1,9 @@
 #include "platform/file_saver.h"
 
+#include "platform/file_name.h"
 #include "platform/in_place_write.h"
 #include "platform/replacement_file.h"
 #include "platform/special_output.h"
-
-#include <QFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,7 +47,7 @@ SaveResult Replace(ReplacementFile& replacement, const WriteText& write) {
 
 SaveResult SaveFile(const QString& path, const WriteText& write, const QString& recoveryDirectory) {
     if (path.isEmpty()) return {SaveOutcome::CannotOpen, ENOENT, {}};
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = NameBytes(path);
     if (DescriptorOfName(name)) return WriteAsItIs(name, write);
 
     struct stat st;

@@ -1,8 +1,7 @@
 #include "platform/in_place_write.h"
 
 #include "platform/fd_device.h"
-
-#include <QFile>
+#include "platform/file_name.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,7 +21,7 @@ SaveResult Failed(SaveOutcome outcome, int error, const QString& copy = {}) {
 // Creates "<name>.recovery-XXXXXX" in the private folder, readable by its owner alone.
 UniqueFd CreateRecoveryCopy(const QString& directory, const QByteArray& target, QByteArray& name) {
     const QByteArray base = target.mid(target.lastIndexOf('/') + 1).left(200);
-    name = QFile::encodeName(directory) + base + ".recovery-XXXXXX";
+    name = NameBytes(directory) + base + ".recovery-XXXXXX";
     return UniqueFd(::mkostemp(name.data(), O_CLOEXEC));
 }
 
@@ -84,7 +83,7 @@ SaveResult WriteInPlace(const QByteArray& target, const WriteText& write,
     const int error = CopyOver(copyDevice.Fd(), file.Get(), touched);
     if (error != 0 && touched) {
         copyDevice.close();
-        return Failed(SaveOutcome::WriteFailed, error, QFile::decodeName(copyName));
+        return Failed(SaveOutcome::WriteFailed, error, NameFromBytes(copyName));
     }
     dropCopy();
     if (error != 0) return Failed(SaveOutcome::WriteFailed, error);

@@ -1,5 +1,8 @@
 #include "settings/recent_files.h"
 
+#include "codepage/cp1251.h"
+#include "platform/file_by_name.h"
+#include "platform/file_name.h"
 #include "settings/settings_schema.h"
 #include "settings/tregistry.h"
 
@@ -12,6 +15,17 @@ T ReadLeniently(TRegistry& reg, const StoreValue<T>& value) {
     } catch (const ERegistryException&) {
         return value.byDefault;
     }
+}
+// A name as stored. A store edited in an old editor holds a name in Windows-1251, which the
+// store reads as text in that code page; when no file has the name as read but one has its
+// 1251 bytes, the entry is that file.
+QString StoredName(const QString& name) {
+    if (name.isEmpty() || StatusOf(name).exists) return name;
+    QByteArray bytes;
+    cp1251::AppendEncoded(bytes, name.constData(), name.size());
+    const QString old = NameFromBytes(bytes);
+    if (old == name || !HasEscapedBytes(old) || !StatusOf(old).exists) return name;
+    return old;
 }
 } // namespace
 
@@ -45,6 +59,7 @@ void RecentFiles::Load() {
     TRegistry reg;
     if (!reg.OpenKey(files::key, false)) return;
     for (int n = 1; n <= kEntries; ++n)
-        slots_[size_t(n)] = {ReadLeniently(reg, files::Name(n)), ReadLeniently(reg, files::Code(n)),
+        slots_[size_t(n)] = {StoredName(ReadLeniently(reg, files::Name(n))),
+                             ReadLeniently(reg, files::Code(n)),
                              ReadLeniently(reg, files::Caret(n))};
 }

@@ -5,7 +5,8 @@
 #include <array>
 
 // The recent-files list: slot 0 is the file this window recorded last, slots 1…5 the list as
-// read from the settings (key Files: File<N>, File<N>Kod, File<N>Pos).
+// read from the settings (key Files: File<N>, File<N>Kod, File<N>Pos). Names are kept as their
+// bytes (platform/file_name.h), also those that are not UTF-8.
 struct RecentEntry {
     QString name;
     int code = 0;

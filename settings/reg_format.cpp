@@ -1,6 +1,7 @@
 #include "settings/reg_format.h"
 
 #include "codepage/cp1251.h"
+#include "platform/file_name.h"
 
 #include <QtEndian>
 
@@ -11,7 +12,8 @@ QString Quote(const QString& text) {
     QString out;
     out.reserve(text.size() + 2);
     out += u'"';
-    for (QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         switch (c.unicode()) {
         case u'\\': out += QLatin1String("\\\\"); break;
         case u'"': out += QLatin1String("\\\""); break;
@@ -21,6 +23,8 @@ QString Quote(const QString& text) {
         default:
             if (c.unicode() < 0x20 || c.unicode() == 0x7F)
                 out += QString("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+            else if (const int byte = EscapedByte(text, i); byte >= 0)
+                out += QString("\\x%1").arg(byte, 2, 16, QChar(u'0'));
             else out += c;
         }
     }
@@ -73,7 +77,8 @@ bool ReadQuoted(const QString& line, qsizetype& pos, QString& out) {
             bool ok = false;
             const uint code = line.mid(pos, 2).toUInt(&ok, 16);
             if (!ok || pos + 2 > line.size()) return false;
-            out += QChar(char16_t(code));
+            // Above 0x7F: a byte of a file name that is not UTF-8, as file names hold it.
+            out += QChar(char16_t(code < 0x80 ? code : 0xDC00 + code));
             pos += 2;
             break;
         }

@@ -10,7 +10,9 @@
 // then a [section] per key named by its path from the root, then its values:
 //   "Font"="Courier New"   "Size"=dword:00000009   "MarginLeft"=hex:00,..   @="default"
 // Written in UTF-8. Strings escape \ and " with a backslash, and control characters as
-// \n, \r, \t or \xHH.
+// \n, \r, \t or \xHH. A file name's byte that is not UTF-8 (platform/file_name.h) is written
+// as \xHH too (80…ff), so a recent file in Windows-1251 keeps its bytes while the store stays
+// UTF-8; a character U+0080 and above is always written as itself, never so.
 namespace reg_format {
 
 inline constexpr char kHeader[] = "REGEDIT4";

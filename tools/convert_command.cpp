@@ -2,11 +2,13 @@
 
 #include "about/program_info.h"
 #include "codepage/detector.h"
+#include "codepage/display_name.h"
 #include "codepage/sysbib.h"
 #include "codepage/tconv.h"
 #include "core/font_attributes.h"
 #include "core/stream_error.h"
 #include "platform/errno_text.h"
+#include "platform/file_name.h"
 #include "platform/file_saver.h"
 #include "platform/special_output.h"
 #include "richedit/text_stream.h"
@@ -15,7 +17,6 @@
 #include "tools/tool_output.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFont>
 #include <QTextDocument>
 
@@ -104,7 +105,7 @@ enum class OutputKind { Missing, File, Stream };
 
 OutputKind KindOfOutput(const QString& output) {
     if (output == "-") return OutputKind::Stream;
-    const QByteArray native = QFile::encodeName(output);
+    const QByteArray native = NameBytes(output);
     if (DescriptorOfName(native)) return OutputKind::Stream;
     struct stat st;
     if (::stat(native.constData(), &st) != 0) return OutputKind::Missing;
@@ -113,11 +114,11 @@ OutputKind KindOfOutput(const QString& output) {
 
 QString WhatBecameOf(OutputKind kind, const QString& output) {
     switch (kind) {
-    case OutputKind::Missing: return QString("файл «%1» не создан").arg(output);
-    case OutputKind::File: return QString("файл «%1» не изменён").arg(output);
+    case OutputKind::Missing: return QString("файл «%1» не создан").arg(DisplayName(output));
+    case OutputKind::File: return QString("файл «%1» не изменён").arg(DisplayName(output));
     case OutputKind::Stream:
         if (output == "-") return "на стандартный вывод попала только часть текста";
-        return QString("в «%1» попала только часть текста").arg(output);
+        return QString("в «%1» попала только часть текста").arg(DisplayName(output));
     }
     return {};
 }
@@ -212,7 +213,7 @@ int RunConvertCommand(const QStringList& arguments, std::FILE* in, std::FILE* ou
         detected.setData(opened->readAll());
         if (opened->LastError() != 0) {
             Say(err, QString("ошибка чтения файла «%1»: %2; %3")
-                         .arg(args.input, ErrnoText(opened->LastError()),
+                         .arg(DisplayName(args.input), ErrnoText(opened->LastError()),
                               WhatBecameOf(KindOfOutput(args.output), args.output)));
             return 1;
         }
@@ -222,7 +223,7 @@ int RunConvertCommand(const QStringList& arguments, std::FILE* in, std::FILE* ou
         args.from = found.best();
         if (found.hasCyrillic && !found.confident())
             Say(err, QString("кодировка файла «%1» определена неуверенно: %2 (%3)")
-                         .arg(args.input, CodePageName(args.from),
+                         .arg(DisplayName(args.input), CodePageName(args.from),
                               QString::number(found.confidence(), 'f', 2)));
     }
 
@@ -254,19 +255,20 @@ int RunConvertCommand(const QStringList& arguments, std::FILE* in, std::FILE* ou
     if (readFailed) {
         Say(err, QString("ошибка чтения %1: %2; %3")
                      .arg(args.input == "-" ? QString("стандартного ввода")
-                                            : QString("файла «%1»").arg(args.input),
+                                            : QString("файла «%1»").arg(DisplayName(args.input)),
                           Reason(opened->LastError(), "файл прочитан не до конца"),
                           WhatBecameOf(kind, args.output)));
     } else if (saved.outcome == SaveOutcome::CannotOpen) {
         Say(err, QString("не удалось создать файл «%1»: %2")
-                     .arg(args.output, Reason(saved.error, "ошибка открытия")));
+                     .arg(DisplayName(args.output), Reason(saved.error, "ошибка открытия")));
     } else if (!saved.recoveryCopy.isEmpty()) {
         Say(err, QString("ошибка при записи файла «%1»: %2; файл записан не полностью, весь "
                          "текст сохранён в «%3»")
-                     .arg(args.output, Reason(saved.error, "запись прервана"), saved.recoveryCopy));
+                     .arg(DisplayName(args.output), Reason(saved.error, "запись прервана"),
+                          DisplayName(saved.recoveryCopy)));
     } else {
         Say(err, QString("ошибка при записи файла «%1»: %2; %3")
-                     .arg(args.output, Reason(saved.error, "запись прервана"),
+                     .arg(DisplayName(args.output), Reason(saved.error, "запись прервана"),
                           WhatBecameOf(kind, args.output)));
     }
     return 1;

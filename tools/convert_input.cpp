@@ -1,9 +1,9 @@
 #include "tools/convert_input.h"
 
+#include "codepage/display_name.h"
 #include "platform/errno_text.h"
+#include "platform/file_name.h"
 #include "platform/special_output.h"
-
-#include <QFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,7 +32,7 @@ std::unique_ptr<FdDevice> OpenConvertInput(const QString& name, std::FILE* stand
         problem = "не указано имя входного файла";
         return nullptr;
     }
-    const QByteArray native = QFile::encodeName(name);
+    const QByteArray native = NameBytes(name);
     int fd = -1;
     if (name == "-") fd = ::fcntl(fileno(standardInput), F_DUPFD_CLOEXEC, 0);
     else if (const std::optional<int> own = DescriptorOfName(native))
@@ -40,17 +40,19 @@ std::unique_ptr<FdDevice> OpenConvertInput(const QString& name, std::FILE* stand
     else {
         struct stat st;
         if (::stat(native.constData(), &st) != 0) {
-            problem = QString("не удалось открыть файл «%1»: %2").arg(name, ErrnoText(errno));
+            problem = QString("не удалось открыть файл «%1»: %2")
+                          .arg(DisplayName(name), ErrnoText(errno));
             return nullptr;
         }
         if (const QString why = NotAText(st.st_mode); !why.isEmpty()) {
-            problem = QString("не удалось открыть файл «%1»: %2").arg(name, why);
+            problem = QString("не удалось открыть файл «%1»: %2").arg(DisplayName(name), why);
             return nullptr;
         }
         fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     }
     if (fd < 0) {
-        problem = QString("не удалось открыть файл «%1»: %2").arg(name, ErrnoText(errno));
+        problem =
+            QString("не удалось открыть файл «%1»: %2").arg(DisplayName(name), ErrnoText(errno));
         return nullptr;
     }
     return Opened(fd);

@@ -1,3 +1,4 @@
+#include "platform/file_name.h"
 #include "tools/convert_command.h"
 
 #include <QGuiApplication>
@@ -20,8 +21,8 @@ void DropQtNotes(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(DropQtNotes);
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    // File names as the bytes they are, whatever code page they were written in.
+    const QStringList arguments = ArgumentsFromBytes(argc, argv);
     std::unique_ptr<QGuiApplication> app;
     if (NeedsDocument(arguments)) {
         qputenv("QT_QPA_PLATFORM", "offscreen"); // a command-line tool shows no window

@@ -1,9 +1,8 @@
 #include "view/command_line.h"
 
 #include "codepage/sysbib.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "platform/file_by_name.h"
+#include "platform/file_name.h"
 
 QString FileFromCommandLine(const QStringList& arguments, const QString& currentDirectory,
                             const QString& path) {
@@ -11,13 +10,12 @@ QString FileFromCommandLine(const QStringList& arguments, const QString& current
     name.remove(u'"');
     name = name.trimmed();
     if (name.isEmpty()) return {};
-    const QDir current(currentDirectory);
-    if (!IsBareFileName(name)) return QDir::cleanPath(current.absoluteFilePath(name));
+    if (!IsBareFileName(name)) return AbsoluteName(name, currentDirectory);
 
-    QStringList candidates{current.absoluteFilePath(name)};
+    QStringList candidates{AbsoluteName(name, currentDirectory)};
     for (const QString& dir : path.split(u':', Qt::SkipEmptyParts))
-        candidates << QDir(current.absoluteFilePath(dir)).absoluteFilePath(name);
+        candidates << AbsoluteName(name, AbsoluteName(dir, currentDirectory));
     for (const QString& candidate : candidates)
-        if (QFileInfo(candidate).isFile()) return QDir::cleanPath(candidate);
+        if (StatusOf(candidate).regular) return candidate;
     return {};
 }

@@ -15,7 +15,9 @@ struct TDragDropInfo {
     int FileCount;             // how many files were dropped
     bool InClientArea = false; // the drop point lies in the text area
     QPoint DropPoint;          // in the text area's coordinates
-    QStringList Files;         // in the order they came: local files by name, others by address
+    // In the order they came: local files by name (as their bytes, platform/file_name.h),
+    // others by address.
+    QStringList Files;
 };
 
 // The record of a drop of `data` (a list of addresses, text/uri-list) at `point`, given in the

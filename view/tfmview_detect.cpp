@@ -6,6 +6,7 @@
 #include "codepage/detector.h"
 #include "codepage/readings.h"
 #include "document/document_session.h"
+#include "platform/file_by_name.h"
 #include "settings/option_flags.h"
 #include "settings/tregistry.h"
 #include "view/readings_dialog.h"
@@ -98,8 +99,8 @@ TRusCode TfmView::CodeForOpening(const QString& file, TRusCode otherwise) {
     if (!ReadOptionFlag(options::DetectCode)) return otherwise;
     for (int n = 1; n <= RecentFiles::kEntries; ++n)
         if (Recent.Slot(n).name == file) return otherwise; // opens as it always did
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return otherwise; // the load says what is wrong
+    QFile f;
+    if (!OpenByName(f, file, QIODevice::ReadOnly)) return otherwise; // the load says what is wrong
     const detector::Detection found = detector::DetectCodePage(f.read(detector::kDetectLimit));
     return WorthFollowing(found) ? TRusCode(found.best()) : otherwise;
 }

@@ -2,6 +2,7 @@
 // and messages around what the document session does.
 #include "view/tfmview.h"
 
+#include "codepage/display_name.h"
 #include "codepage/sysbib.h"
 #include "document/document_session.h"
 #include "richedit/trichedit.h"
@@ -63,7 +64,7 @@ void TfmView::LoadNow() {
         switch (Doc().Load()) {
         case TDocumentSession::LoadOutcome::Loaded: FillCaption(); break;
         case TDocumentSession::LoadOutcome::NotFound:
-            Message("Не найден файл: " + loading);
+            Message("Не найден файл: " + DisplayName(loading));
             DownButt();
             FillCaption();
             break;
@@ -74,7 +75,7 @@ void TfmView::LoadNow() {
             break;
         case TDocumentSession::LoadOutcome::Failed:
             NewText();
-            Message("Проблемы с загрузкой файла " + loading);
+            Message("Проблемы с загрузкой файла " + DisplayName(loading));
             break;
         }
     }
@@ -111,7 +112,7 @@ void TfmView::TempEncoding(int code) {
             break;
         case TDocumentSession::ReencodeOutcome::CopyNotRead:
             NewText();
-            Message("Проблемы с загрузкой файла " + Doc().CurrentFile);
+            Message("Проблемы с загрузкой файла " + DisplayName(Doc().CurrentFile));
             break;
         }
     }

@@ -1,7 +1,9 @@
 // The window's printing commands: print, page setup, the page settings applied before every
 // job, printing in black from a copy of the text, and the PDF printer's file.
+#include "codepage/display_name.h"
 #include "codepage/sysbib.h"
 #include "document/document_session.h"
+#include "platform/file_name.h"
 #include "platform/file_saver.h"
 #include "print/preview_pages.h"
 #include "print/printable_text.h"
@@ -20,7 +22,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMenu>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -54,8 +55,10 @@ std::unique_ptr<QTextDocument> BlackCopy(const QTextDocument& document) {
 // folder for a text without one.
 QString DefaultPdfName(const QString& currentFile) {
     if (currentFile.isEmpty()) return QDir::home().filePath(QStringLiteral("Текст.pdf"));
-    const QFileInfo file(currentFile);
-    return file.dir().filePath(file.completeBaseName() + QStringLiteral(".pdf"));
+    // String work only: the name may hold bytes that are not UTF-8 (platform/file_name.h).
+    QString base = LastPartOf(currentFile);
+    if (const qsizetype dot = base.lastIndexOf(u'.'); dot >= 0) base.truncate(dot);
+    return DirectoryOf(currentFile) + u'/' + base + QStringLiteral(".pdf");
 }
 
 // Removes a file when it goes.
@@ -84,7 +87,7 @@ bool RunPrintJob(Dialogs& dialogs, QWidget* over, TPrinterService& service,
     const QString suggested = DefaultPdfName(currentFile);
     FileDialogRequest request;
     request.title = QStringLiteral("Печать в файл PDF");
-    request.directory = QFileInfo(suggested).path();
+    request.directory = DirectoryOf(suggested);
     request.fileName = suggested;
     request.filters = {QStringLiteral("Файлы PDF (*.pdf)")};
     const std::optional<FileChoice> pdf = dialogs.SaveFile(over, request);
@@ -105,7 +108,8 @@ bool RunPrintJob(Dialogs& dialogs, QWidget* over, TPrinterService& service,
         },
         QString());
     if (!saved.Saved())
-        throw ELinePrinter(QStringLiteral("Не удается записать файл %1").arg(pdf->fileName));
+        throw ELinePrinter(
+            QStringLiteral("Не удается записать файл %1").arg(DisplayName(pdf->fileName)));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The recent-files list at the end of the "Файл" menu.
 #include "view/tfmview.h"
 
+#include "codepage/display_name.h"
 #include "document/document_session.h"
 #include "richedit/trichedit.h"
 #include "settings/tregistry.h"
@@ -23,7 +24,7 @@ void TfmView::LoadHist() {
     for (int n = 1; n <= RecentFiles::kEntries; ++n) {
         QAction* item = FileItems[size_t(n - 1)];
         const QString& name = Recent.Slot(n).name;
-        item->setText(QString(name).replace('&', "&&")); // a name, not a mnemonic
+        item->setText(DisplayName(name).replace('&', "&&")); // a name, not a mnemonic
         item->setVisible(!name.isEmpty());
         any = any || !name.isEmpty();
     }

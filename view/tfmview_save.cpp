@@ -1,13 +1,15 @@
 // Saving, the question whether to save, new texts, and what follows every edit.
 #include "view/tfmview.h"
 
+#include "codepage/display_name.h"
 #include "codepage/sysbib.h"
 #include "document/document_session.h"
+#include "platform/file_by_name.h"
+#include "platform/file_name.h"
 #include "richedit/trichedit.h"
 #include "view/events_pause.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QToolButton>
 
@@ -47,14 +49,14 @@ bool TfmView::SaveInto(const QString& path, int code) {
         Message(result.recoveryCopy.isEmpty()
                     ? QString("Ошибка при записи файла")
                     : "Ошибка при записи файла. Весь текст сохранен в файле " +
-                          result.recoveryCopy);
+                          DisplayName(result.recoveryCopy));
     return outcome == SaveOutcome::Saved;
 }
 
 bool TfmView::QuickSave() {
     if (Doc().ChangedOnDisk() &&
         dialogs_.Message(this,
-                         "Файл " + Doc().CurrentFile +
+                         "Файл " + DisplayName(Doc().CurrentFile) +
                              " изменен другой программой после загрузки. Записать текст поверх "
                              "него ?",
                          MsgKind::Warning, mbYes | mbNo) != mbYes)
@@ -74,10 +76,12 @@ bool TfmView::SaveTxt() {
     const std::optional<FileChoice> choice = dialogs_.SaveFile(this, request);
     if (!choice) return false;
     QString name = LongFileName(choice->fileName);
-    if (QFileInfo(name).suffix().isEmpty()) name += ".txt";
-    if (QFileInfo::exists(name)) {
-        switch (dialogs_.Message(this, "Файл " + name + " - уже существует. Переписать его ?",
-                                 MsgKind::Confirmation, mbYes | mbNo | mbCancel)) {
+    const QString last = LastPartOf(name);
+    if (last.lastIndexOf(u'.') < 0 || last.endsWith(u'.')) name += ".txt"; // no extension
+    if (StatusOf(name).exists) {
+        switch (dialogs_.Message(
+            this, "Файл " + DisplayName(name) + " - уже существует. Переписать его ?",
+            MsgKind::Confirmation, mbYes | mbNo | mbCancel)) {
         case mbYes: break;
         case mbNo: return true;
         default: return false;

@@ -1,8 +1,10 @@
 // Start-up, the stored appearance, captions, closing.
 #include "view/tfmview.h"
 
+#include "codepage/display_name.h"
 #include "codepage/sysbib.h"
 #include "document/document_session.h"
+#include "platform/file_name.h"
 #include "richedit/trichedit.h"
 #include "settings/settings_schema.h"
 #include "settings/stored_options.h"
@@ -12,9 +14,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QToolButton>
 
@@ -42,7 +41,8 @@ void TfmView::OfferReload() {
     if (askingReload_ || !shownOnce_ || !Doc().ChangedOnDisk()) return;
     askingReload_ = true;
     const QString question =
-        "Файл " + Doc().CurrentFile + " изменен другой программой. Загрузить его заново ?" +
+        "Файл " + DisplayName(Doc().CurrentFile) +
+        " изменен другой программой. Загрузить его заново ?" +
         (RichEdit1->Modified() ? QString(" Изменения текста в окне будут потеряны.") : QString());
     if (dialogs_.Message(this, question, MsgKind::Confirmation, mbYes | mbNo) == mbYes) {
         Doc().RememberCurrent();
@@ -66,7 +66,7 @@ void TfmView::FormShow() {
         TaskBarName();
     } else {
         Doc().CurrentFile =
-            FileFromCommandLine(arguments_, QDir::currentPath(), qEnvironmentVariable("PATH"));
+            FileFromCommandLine(arguments_, CurrentDirectory(), NameFromEnvironment("PATH"));
         if (!Doc().CurrentFile.isEmpty()) {
             SetDirectories(Doc().CurrentFile);
             Doc().CurrentCode = CodeForOpening(Doc().CurrentFile, Doc().CurrentCode);
@@ -140,14 +140,14 @@ void TfmView::WaitCaption(const QString& text) {
 
 void TfmView::FillCaption() {
     const QString& file = Doc().CurrentFile;
-    setWindowTitle(file.isEmpty() ? QString("Ввод текста") : "Файл " + file);
+    setWindowTitle(file.isEmpty() ? QString("Ввод текста") : "Файл " + DisplayName(file));
     ShowFileFormat();
 }
 
 void TfmView::TaskBarName() {
     // The application's title as the taskbar shows it.
     const QString& file = Doc().CurrentFile;
-    setWindowIconText(file.isEmpty() ? QString("Quorvane") : file + " - Quorvane");
+    setWindowIconText(file.isEmpty() ? QString("Quorvane") : DisplayName(file) + " - Quorvane");
 }
 
 void TfmView::ShowRichEdit(bool show) {
@@ -168,7 +168,7 @@ void TfmView::ShowRichEdit(bool show) {
 void TfmView::DelTmpFile() { Doc().DelTmpFile(); }
 
 void TfmView::SetDirectories(const QString& file) {
-    openDirectory_ = saveDirectory_ = QFileInfo(file).absolutePath();
+    openDirectory_ = saveDirectory_ = DirectoryOf(LongFileName(file));
 }
 
 void TfmView::StorePlacement() {

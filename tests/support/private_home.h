@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <ftw.h>
+#include <stdio.h>
+
 #include <map>
 #include <string>
 
@@ -26,6 +29,15 @@ public:
     }
     ~PrivateHome() {
         for (const auto& [var, value] : saved_) qputenv(var.c_str(), value);
+        // Removed by the bytes of the names: Qt cannot reach a name that is not UTF-8.
+        if (dir_.isValid())
+            ::nftw(
+                QFile::encodeName(dir_.path()).constData(),
+                [](const char* path, const struct stat*, int, struct FTW*) {
+                    ::remove(path);
+                    return 0;
+                },
+                16, FTW_DEPTH | FTW_PHYS);
     }
     PrivateHome(const PrivateHome&) = delete;
     PrivateHome& operator=(const PrivateHome&) = delete;
