@@ -19,12 +19,24 @@ void TPlainEditor::SetText(TPlainText text) {
     undo_.Clear();
     anchor_ = position_ = 0;
     breaks_.clear();
+    lineXs_ = {};
     if (Wrapped()) Rewrap();
     else display_.SetUnwrapped(text_.LineCount());
     MeasureWidest();
     emit TextChanged(0, oldLength, text_.Length());
     emit SelectionMoved();
     AfterEdit(wasModified, couldUndo);
+}
+
+void TPlainEditor::ReleaseText() {
+    text_ = TPlainText();
+    undo_.Clear();
+    anchor_ = position_ = 0;
+    breaks_.clear();
+    lineXs_ = {};
+    if (Wrapped()) Rewrap();
+    else display_.SetUnwrapped(1);
+    widest_ = 0;
 }
 
 // ---- Selection ----
@@ -54,6 +66,15 @@ void TPlainEditor::AfterEdit(bool wasModified, bool couldUndo) {
 // Keeps the display lines and the widest line up with a replacement made on the text.
 void TPlainEditor::Applied(int position, const QString& removed, QStringView inserted) {
     breaks_.clear();
+    // The long line's measures hold before the place of the change, if the line is still there.
+    if (position < 0 || position <= lineXs_.start || removed.contains(u'\n') ||
+        inserted.contains(u'\n') || position > lineXs_.start + lineXs_.length)
+        lineXs_ = {};
+    else {
+        lineXs_.length += int(inserted.size() - removed.size());
+        lineXs_.xs.resize(
+            std::min<size_t>(lineXs_.xs.size(), size_t((position - lineXs_.start) / kXStep) + 1));
+    }
     if (position < 0) { // many places at once
         if (Wrapped()) Rewrap();
         else display_.SetUnwrapped(text_.LineCount());
@@ -214,6 +235,7 @@ void TPlainEditor::SetFont(const QFont& font, qreal tabDistance) {
     font_.setKerning(false);
     widths_ = std::make_unique<TCharWidths>(font_, tabDistance);
     breaks_.clear();
+    lineXs_ = {};
     if (Wrapped()) Rewrap();
     MeasureWidest();
 }
@@ -223,6 +245,7 @@ void TPlainEditor::SetWrap(bool wrap, qreal width) {
     if (wrap == Wrapped() && (!wrap || width == wrapWidth_)) return;
     wrapWidth_ = width;
     breaks_.clear();
+    lineXs_ = {};
     if (wrap) Rewrap();
     else display_.SetUnwrapped(text_.LineCount());
     MeasureWidest();
@@ -289,14 +312,38 @@ int TPlainEditor::DisplayLineEnd(int displayLine) const {
     return text_.LineStart(line) + text_.LineLength(line);
 }
 
+const TPlainEditor::LineXs& TPlainEditor::MeasuredUpTo(int start, int length, qreal x,
+                                                       int column) const {
+    if (lineXs_.start != start || lineXs_.length != length) lineXs_ = {start, length, {0.0}};
+    std::vector<qreal>& xs = lineXs_.xs;
+    for (;;) {
+        const int measured = int(xs.size() - 1) * kXStep;
+        if (measured + kXStep > length || (xs.back() > x && measured > column)) break;
+        xs.push_back(widths_->Advance(text_.Mid(start + measured, kXStep), xs.back()));
+    }
+    return lineXs_;
+}
+
 qreal TPlainEditor::XOf(int position) const {
-    const int start = DisplayLineStart(DisplayLineOf(position));
-    return widths_->Advance(text_.Mid(start, position - start));
+    const int line = DisplayLineOf(position);
+    const int start = DisplayLineStart(line);
+    const int length = DisplayLineEnd(line) - start;
+    const int column = position - start;
+    if (length <= kLongLine) return widths_->Advance(text_.Mid(start, column));
+    const std::vector<qreal>& xs = MeasuredUpTo(start, length, -1, column).xs;
+    const int k = std::min(column / kXStep, int(xs.size()) - 1);
+    return widths_->Advance(text_.Mid(start + k * kXStep, column - k * kXStep), xs[k]);
 }
 
 int TPlainEditor::PositionAt(int displayLine, qreal x) const {
     displayLine = std::clamp(displayLine, 0, DisplayLineCount() - 1);
     const int start = DisplayLineStart(displayLine);
-    const int end = DisplayLineEnd(displayLine);
-    return start + int(widths_->PositionAt(text_.Mid(start, end - start), x));
+    const int length = DisplayLineEnd(displayLine) - start;
+    if (length <= kLongLine) return start + int(widths_->PositionAt(text_.Mid(start, length), x));
+    const std::vector<qreal>& xs = MeasuredUpTo(start, length, x, -1).xs;
+    const int k = int(std::upper_bound(xs.begin(), xs.end(), x) - xs.begin()) - 1;
+    const int from = std::max(0, k) * kXStep;
+    const qreal x0 = xs[std::max(0, k)];
+    const int span = k + 1 < int(xs.size()) ? kXStep : length - from;
+    return start + from + int(widths_->PositionAt(text_.Mid(start + from, span), x, x0));
 }

@@ -25,6 +25,9 @@ public:
     int Length() const { return text_.Length(); }
     // A new text in place of the old one: no undo steps, unmodified, the caret at the start.
     void SetText(TPlainText text);
+    // Lets go of the text before a new one is read, so that the two are never held at once;
+    // tells nobody: SetText follows (or a failed load, which ends in an empty text anyway).
+    void ReleaseText();
 
     // Selection: the anchor stays, the position moves.
     int Anchor() const { return anchor_; }
@@ -99,4 +102,16 @@ private:
     qreal wrapWidth_ = 0;
     qreal widest_ = 0;
     mutable std::unordered_map<int, std::vector<int>> breaks_; // wrapped lines seen lately
+    // x at every kXStep-th character of the last long display line measured, filled as far as
+    // it was needed: a place far into a line of millions of characters costs a search and a
+    // short sum, and a key typed into it measures again only from where it was typed.
+    static constexpr int kLongLine = 4096;
+    static constexpr int kXStep = 1024;
+    struct LineXs {
+        int start = -1; // position of the line's first character
+        int length = 0;
+        std::vector<qreal> xs{0.0};
+    };
+    mutable LineXs lineXs_;
+    const LineXs& MeasuredUpTo(int start, int length, qreal x, int column) const;
 };

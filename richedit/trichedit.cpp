@@ -108,6 +108,7 @@ void TRichEdit::LoadFromStream(QIODevice& stream) {
 
 void TRichEdit::LoadText(QIODevice& stream, bool plainText, TConversion& conversion) {
     if (plainText) {
+        if (plain_) plain_->ReleaseText();
         TPlainText text = plain_text_stream::Load(stream, conversion);
         if (!plain_) UsePlainEditor();
         plain_->SetText(std::move(text));

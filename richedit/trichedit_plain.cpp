@@ -187,10 +187,8 @@ void TRichEdit::paintEvent(QPaintEvent* event) {
         if (end - start > kLongLine && !plain_->Wrapped()) {
             // Only the part in view: from the first character at the left edge, as many as
             // the narrowest characters could fill.
-            const QString whole = text.Mid(start, end - start);
-            from = start + int(widths.PositionAt(whole, origin.x()));
-            from = qMax(start, from - 1);
-            x0 = widths.Advance(QStringView(whole).first(from - start));
+            from = qMax(start, plain_->PositionAt(line, origin.x()) - 1);
+            x0 = plain_->XOf(from);
             to = qMin(end, from + viewport()->width() / 2 + 16);
         }
         QTextLayout layout(text.Mid(from, to - from), plain_->Font());
