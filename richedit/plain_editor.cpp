@@ -65,7 +65,10 @@ void TPlainEditor::AfterEdit(bool wasModified, bool couldUndo) {
 
 // Keeps the display lines and the widest line up with a replacement made on the text.
 void TPlainEditor::Applied(int position, const QString& removed, QStringView inserted) {
-    breaks_.clear();
+    // Without a line break gained or lost only the edited line wraps anew.
+    const bool linesMoved = position < 0 || removed.contains(u'\n') || inserted.contains(u'\n');
+    if (linesMoved) breaks_.clear();
+    else breaks_.erase(text_.LineOf(position));
     // The long line's measures hold before the place of the change, if the line is still there.
     if (position < 0 || position <= lineXs_.start || removed.contains(u'\n') ||
         inserted.contains(u'\n') || position > lineXs_.start + lineXs_.length)

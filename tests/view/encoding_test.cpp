@@ -179,6 +179,30 @@ TEST_F(EncodingTest, DetectionOfATextWithoutAFile) {
     EXPECT_TRUE(window->Doc().CurrentFile.isEmpty());
 }
 
+// A switch reads the text anew: what was typed before it is no step to undo in the new
+// reading, and switching back gives the typed text whole.
+TEST_F(EncodingTest, UndoAcrossACodePageSwitch) {
+    window->Encoding(rcWin);
+    QTest::keyClicks(edit, "abc");
+    SetText(kPrivet);
+    QTest::keyClicks(edit, "xyz");
+    ASSERT_TRUE(edit->CanUndo());
+    const QString typed = edit->Text();
+    window->Encoding(rcKoi);
+    EXPECT_NE(edit->Text(), typed);
+    EXPECT_FALSE(edit->CanUndo());
+    EXPECT_FALSE(window->mBack->isEnabled());
+    edit->Undo();
+    EXPECT_NE(edit->Text(), typed) << "nothing of the other reading comes back";
+    window->Encoding(rcWin);
+    EXPECT_EQ(edit->Text(), typed);
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(edit, "!");
+    EXPECT_EQ(edit->Text(), typed + "!");
+    edit->Undo();
+    EXPECT_EQ(edit->Text(), typed);
+}
+
 TEST_F(EncodingTest, NothingToDetectInATextWithoutRussian) {
     Open(Put("en.txt", "Plain English, nothing else.\r\n"));
     window->DetectEncoding();
