@@ -137,17 +137,20 @@ int TPlainEditor::ReplaceAll(const QString& what, const QString& with, bool matc
     const std::vector<int> found = text_.FindAll(what, 0, -1, matchCase, false);
     if (found.empty()) return 0;
     const bool wasModified = Modified(), couldUndo = CanUndo();
-    // One step: the stretch from the first match to the end of the last, before and after.
-    const int first = found.front();
-    const int oldEnd = found.back() + int(what.size());
-    const QString before = text_.Mid(first, oldEnd - first);
+    // One step of one edit per match, each at its place after the ones before it: undo and
+    // redo make them in one pass, and only the matches are kept, not the text between them.
+    const int grows = int(with.size() - what.size());
+    std::vector<TPlainUndo::Edit> edits;
+    edits.reserve(found.size());
+    for (size_t i = 0; i < found.size(); ++i)
+        edits.push_back({found[i] + int(i) * grows, text_.Mid(found[i], int(what.size())), with});
     text_.ReplaceEach(found, int(what.size()), with);
-    const int newEnd = oldEnd + int(found.size()) * int(with.size() - what.size());
-    const QString after = text_.Mid(first, newEnd - first);
     undo_.BreakMerge();
-    undo_.Record({first, before, after});
-    Applied(first, before, after);
-    anchor_ = position_ = newEnd;
+    undo_.BeginGroup();
+    for (TPlainUndo::Edit& edit : edits) undo_.Record(std::move(edit));
+    undo_.EndGroup();
+    Applied(-1, {}, {});
+    anchor_ = position_ = found.back() + int(what.size()) + int(found.size()) * grows;
     emit SelectionMoved();
     AfterEdit(wasModified, couldUndo);
     return int(found.size());
@@ -342,11 +345,26 @@ int TPlainEditor::PositionAt(int displayLine, qreal x) const {
     displayLine = std::clamp(displayLine, 0, DisplayLineCount() - 1);
     const int start = DisplayLineStart(displayLine);
     const int length = DisplayLineEnd(displayLine) - start;
-    if (length <= kLongLine) return start + int(widths_->PositionAt(text_.Mid(start, length), x));
-    const std::vector<qreal>& xs = MeasuredUpTo(start, length, x, -1).xs;
-    const int k = int(std::upper_bound(xs.begin(), xs.end(), x) - xs.begin()) - 1;
-    const int from = std::max(0, k) * kXStep;
-    const qreal x0 = xs[std::max(0, k)];
-    const int span = k + 1 < int(xs.size()) ? kXStep : length - from;
-    return start + from + int(widths_->PositionAt(text_.Mid(start + from, span), x, x0));
+    int column = 0;
+    if (length <= kLongLine) column = int(widths_->PositionAt(text_.Mid(start, length), x));
+    else {
+        const std::vector<qreal>& xs = MeasuredUpTo(start, length, x, -1).xs;
+        const int k = std::max(0, int(std::upper_bound(xs.begin(), xs.end(), x) - xs.begin()) - 1);
+        const int span = k + 1 < int(xs.size()) ? kXStep : length - k * kXStep;
+        column =
+            k * kXStep + int(widths_->PositionAt(text_.Mid(start + k * kXStep, span), x, xs[k]));
+    }
+    // The end of a wrapped piece is the start of the next: past it the caret stays on this one.
+    return start + std::min(column, DisplayLineLast(displayLine) - start);
+}
+
+bool TPlainEditor::ContinuesWrapped(int displayLine) const {
+    if (!Wrapped()) return false;
+    const int line = display_.TextLineOf(displayLine);
+    return displayLine + 1 < display_.FirstOf(line) + display_.CountOf(line);
+}
+
+int TPlainEditor::DisplayLineLast(int displayLine) const {
+    const int end = DisplayLineEnd(displayLine);
+    return ContinuesWrapped(displayLine) && end > DisplayLineStart(displayLine) ? end - 1 : end;
 }

@@ -72,7 +72,11 @@ public:
     int DisplayLineOf(int position) const;
     int DisplayLineStart(int displayLine) const; // -1 past the last
     int DisplayLineEnd(int displayLine) const;   // before its break, or where the next begins
-    qreal XOf(int position) const;               // within its display line
+    // The last place for the caret on a display line: before the blank that ends a wrapped
+    // piece (its end is the next piece's start), the end otherwise.
+    int DisplayLineLast(int displayLine) const;
+    bool ContinuesWrapped(int displayLine) const; // the next display line goes on with its line
+    qreal XOf(int position) const;                // within its display line
     int PositionAt(int displayLine, qreal x) const;
     qreal WidestLine() const { return widest_; } // width for the horizontal scroll range
 

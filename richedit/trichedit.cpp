@@ -217,7 +217,10 @@ int TRichEdit::SelStart() const {
 }
 
 void TRichEdit::SetSelStart(int start) {
-    if (plain_) return plain_->SetSelection(start, start);
+    if (plain_) {
+        plain_->SetSelection(start, start);
+        return ScrollToCaret();
+    }
     QTextCursor c = textCursor();
     c.setPosition(qBound(0, start, GetTextLen()));
     setTextCursor(c);
@@ -230,7 +233,10 @@ int TRichEdit::SelLength() const {
 }
 
 void TRichEdit::SetSelLength(int length) {
-    if (plain_) return plain_->SetSelection(plain_->SelStart(), plain_->SelStart() + length);
+    if (plain_) {
+        plain_->SetSelection(plain_->SelStart(), plain_->SelStart() + length);
+        return ScrollToCaret();
+    }
     QTextCursor c = textCursor();
     const int start = c.selectionStart();
     c.setPosition(start);
@@ -629,6 +635,7 @@ QRect TRichEdit::CaretRect() const {
 
 void TRichEdit::ScrollToCaret() {
     if (!plain_) return ensureCursorVisible();
+    UpdatePlainScroll();
     const int line = plain_->DisplayLineOf(plain_->Position());
     QScrollBar* v = verticalScrollBar();
     if (line < v->value()) v->setValue(line);

@@ -330,7 +330,7 @@ bool TRichEdit::PlainKey(QKeyEvent* e) {
         return move(ed.DisplayLineStart(ed.DisplayLineOf(position))), true;
     if (e == QKeySequence::MoveToEndOfLine || e == QKeySequence::SelectEndOfLine ||
         e == QKeySequence::MoveToEndOfBlock || e == QKeySequence::SelectEndOfBlock)
-        return move(ed.DisplayLineEnd(ed.DisplayLineOf(position))), true;
+        return move(ed.DisplayLineLast(ed.DisplayLineOf(position))), true;
     if (e == QKeySequence::MoveToStartOfDocument || e == QKeySequence::SelectStartOfDocument)
         return move(0), true;
     if (e == QKeySequence::MoveToEndOfDocument || e == QKeySequence::SelectEndOfDocument)

@@ -121,6 +121,35 @@ TEST_F(PlainEditTest, AVeryLongLineIsEditedAndDrawnWhereItIsSeen) {
     EXPECT_TRUE(edit.viewport()->rect().contains(caret.topLeft())) << caret.x();
 }
 
+// The end of a wrapped piece is also the start of the next one: End and a click past the end
+// keep the caret on the piece it was on, before the blank where the line wraps.
+TEST_F(PlainEditTest, EndOfAWrappedPieceStaysOnIt) {
+    Load(QByteArray("word ").repeated(300));
+    edit.SetWordWrap(true);
+    ASSERT_GT(edit.LineCount(), 2);
+    const int secondEnd = edit.LineIndex(2) - 1; // the blank that ends the second piece
+    edit.SetSelStart(edit.LineIndex(1) + 2);
+    QTest::keyClick(&edit, Qt::Key_End);
+    EXPECT_EQ(edit.SelStart(), secondEnd);
+    EXPECT_EQ(edit.LineFromChar(-1), 1);
+    const QPoint pastTheEnd(edit.viewport()->width() - 2,
+                            edit.PosFromChar(edit.LineIndex(1)).y() + 3);
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, pastTheEnd);
+    EXPECT_EQ(edit.SelStart(), secondEnd);
+    QTest::keyClick(&edit, Qt::Key_Q);
+    EXPECT_EQ(edit.Text().mid(secondEnd - 4, 7), "wordq w") << "typed before the blank";
+}
+
+// Placing the caret brings it into view, as a text edit does; a reload that puts the caret
+// back far down the text shows it there.
+TEST_F(PlainEditTest, PlacingTheCaretScrollsToIt) {
+    Load(NumberedLines(5000));
+    edit.SetSelStart(edit.LineIndex(4000));
+    EXPECT_TRUE(edit.viewport()->rect().contains(edit.CaretRect().center()));
+    edit.SetSelStart(3);
+    EXPECT_EQ(edit.verticalScrollBar()->value(), 0);
+}
+
 TEST_F(PlainEditTest, SelectionIsPaintedAcrossLinesAndPieces) {
     Load(NumberedLines(40));
     edit.SetColor(0xFFFFFF);

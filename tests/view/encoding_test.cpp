@@ -181,6 +181,19 @@ TEST_F(EncodingTest, DetectionOfATextWithoutAFile) {
 
 // A switch reads the text anew: what was typed before it is no step to undo in the new
 // reading, and switching back gives the typed text whole.
+// A switch reads the file again and puts the caret back where it was: the view shows it there.
+TEST_F(EncodingTest, ASwitchShowsTheCaretWhereItWas) {
+    QByteArray lines;
+    for (int i = 0; i < 3000; ++i) lines += "line " + QByteArray::number(i) + "\r\n";
+    Open(Put("many.txt", lines));
+    edit->SetSelStart(edit->LineIndex(2500));
+    QTest::keyClick(edit, Qt::Key_2, Qt::ControlModifier);
+    ASSERT_EQ(window->Doc().CurrentCode, rcWin);
+    EXPECT_EQ(edit->LineFromChar(-1), 2500);
+    EXPECT_TRUE(edit->viewport()->rect().contains(edit->CaretRect().center()))
+        << edit->CaretRect().y();
+}
+
 TEST_F(EncodingTest, UndoAcrossACodePageSwitch) {
     window->Encoding(rcWin);
     QTest::keyClicks(edit, "abc");
