@@ -14,10 +14,10 @@ export QT_QPA_PLATFORM=offscreen
 
 "$build/bench/make_sample_text" 50 2 "$work/in.koi"
 convert="$build/tools/quorvane-convert"
-/usr/bin/time -f "koi→rtf, 50 MB: %e s, peak %M KB" \
+/usr/bin/time -f "koi→rtf, 50 MB: %e s, peak %M KB" 2>&1 \
     "$convert" --from koi --to rtf "$work/in.koi" "$work/out.rtf"
 echo "RTF: $(stat -c %s "$work/out.rtf") bytes"
-/usr/bin/time -f "rtf→koi: %e s, peak %M KB" \
+/usr/bin/time -f "rtf→koi: %e s, peak %M KB" 2>&1 \
     "$convert" --from rtf --to koi "$work/out.rtf" "$work/back.koi"
 # The sample has CR LF breaks, so the text comes back as it was.
 cmp -s "$work/in.koi" "$work/back.koi" && echo "text comes back whole" || echo "text differs"
