@@ -1,9 +1,9 @@
 #include "richedit/rtf_writer.h"
 
-#include "codepage/cp1251.h"
 #include "richedit/format_properties.h"
 #include "richedit/rtf_codepages.h"
 #include "richedit/rtf_lists.h"
+#include "richedit/rtf_text.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -22,9 +22,9 @@ constexpr int kCyrillicCharset = 204;
 int Twips(double points) { return int(std::lround(points * 20.0)); }
 
 QByteArray HexByte(unsigned char b) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    const char escape[4] = {'\\', '\'', kHex[b >> 4], kHex[b & 15]};
-    return QByteArray(escape, 4);
+    QByteArray escape;
+    rtf::AppendHexByte(escape, b);
+    return escape;
 }
 
 // A list of the file: the levels its items use, as the document's lists show them.
@@ -49,7 +49,6 @@ private:
     int FontIndex(const FontKey& key);
     int ColorIndex(const QColor& color);
     FontKey FontOf(const QTextCharFormat& f) const;
-    void Text(const QString& text, int charset, QByteArray& out) const;
     void Paragraph(const QTextBlock& block, QByteArray& out);
     void ListItem(const QTextList& list, QByteArray& out);
     void Run(const QTextFragment& fragment, QByteArray& out);
@@ -89,44 +88,6 @@ FontKey RtfWriter::FontOf(const QTextCharFormat& f) const {
             f.hasProperty(kCharset) ? f.intProperty(kCharset) : kCyrillicCharset};
 }
 
-// Characters as they stand in RTF: ASCII as it is; the others as \uN for the readers that know
-// Unicode, followed by what the rest shows: the byte of the font's code page when it has the
-// character, else "?" as \'3f (a literal "?" some readers take for text of its own).
-void RtfWriter::Text(const QString& text, int charset, QByteArray& out) const {
-    const int codePage = rtf::CodePageOfCharset(charset);
-    const bool cyrillic = codePage == 1251;
-    const bool symbol = codePage == rtf::kSymbolCodePage;
-    for (QChar qc : text) {
-        const char16_t c = qc.unicode();
-        if (c == u'\\' || c == u'{' || c == u'}') {
-            out += '\\';
-            out += char(c);
-        } else if (c == u'\t') {
-            out += "\\tab ";
-        } else if (c == QChar::LineSeparator) {
-            out += "\\line ";
-        } else if (c == 0x00AD) {
-            out += "\\-";
-        } else if (c == QChar::ObjectReplacementCharacter || c == 0) {
-            // an embedded object has no RTF form here, and NUL is no character in RTF
-        } else if (symbol && c >= 0xF020 && c <= 0xF0FF && c != 0xF0B7) {
-            // A glyph of a symbol font is its byte (but its byte B7 reads as the bullet).
-            const unsigned char b = c - 0xF000;
-            if (b < 0x7F && b != '\\' && b != '{' && b != '}') out += char(b);
-            else out += HexByte(b);
-        } else if (c >= 0x20 && c < 0x7F && !symbol) {
-            out += char(c);
-        } else {
-            const unsigned char b = cyrillic && c >= 0x80 ? cp1251::FromUnicode(c)
-                                    : symbol && (c == 0x2022 || c == 0xF0B7)
-                                        ? 0xB7 // the bullet of Symbol
-                                        : '?';
-            out += "\\u" + QByteArray::number(qint16(c));
-            out += HexByte(b == '?' ? 0x3F : b);
-        }
-    }
-}
-
 void RtfWriter::Run(const QTextFragment& fragment, QByteArray& out) {
     const QTextCharFormat f = fragment.charFormat();
     const FontKey font = FontOf(f);
@@ -142,7 +103,7 @@ void RtfWriter::Run(const QTextFragment& fragment, QByteArray& out) {
     if (f.hasProperty(QTextFormat::ForegroundBrush))
         out += "\\cf" + QByteArray::number(ColorIndex(f.foreground().color()));
     out += ' ';
-    Text(fragment.text(), font.charset, out);
+    rtf::AppendText(out, fragment.text(), font.charset);
     // LibreOffice starts a new paragraph where \plain (or \par) meets a raised or lowered run
     // that was not ended with \nosupersub.
     if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript ||
@@ -193,7 +154,7 @@ void RtfWriter::ListItem(const QTextList& list, QByteArray& out) {
     const int item = written->startAt + itemsWritten_[&list]++;
     out += "\\ls" + QByteArray::number(number + 1) + "\\ilvl" + QByteArray::number(level) +
            "{\\listtext ";
-    Text(rtf::MarkerText(format, item), kCyrillicCharset, out);
+    rtf::AppendText(out, rtf::MarkerText(format, item), kCyrillicCharset);
     out += "\\tab}";
 }
 
@@ -209,7 +170,7 @@ void RtfWriter::Level(const rtf::ListLevel& level, int index, QByteArray& out) c
             out += HexByte(quint8(c.unicode()));
             numbers += HexByte(quint8(i + 1));
         } else {
-            Text(QString(c), kCyrillicCharset, out);
+            rtf::AppendText(out, QString(c), kCyrillicCharset);
         }
     }
     const int indent = 720 * (index + 1);
@@ -258,7 +219,7 @@ QByteArray RtfWriter::Write() {
                QByteArray::number(fonts_[i].charset) + ' ';
         // A symbol font has no letters of its own: its name is in the document's code page.
         const bool symbol = rtf::CodePageOfCharset(fonts_[i].charset) == rtf::kSymbolCodePage;
-        Text(fonts_[i].family, symbol ? kCyrillicCharset : fonts_[i].charset, out);
+        rtf::AppendText(out, fonts_[i].family, symbol ? kCyrillicCharset : fonts_[i].charset);
         out += ";}";
     }
     out += "}\r\n{\\colortbl ;";

@@ -11,6 +11,7 @@
 #include "platform/file_name.h"
 #include "platform/file_saver.h"
 #include "platform/special_output.h"
+#include "richedit/plain_rtf_writer.h"
 #include "richedit/text_stream.h"
 #include "tools/convert_input.h"
 #include "tools/detect_command.h"
@@ -234,7 +235,11 @@ int RunConvertCommand(const QStringList& arguments, std::FILE* in, std::FILE* ou
     bool readFailed = false;
     const WriteText convert = [&](QIODevice& output) {
         try {
-            if (args.from == rcRtf || args.to == rcRtf) {
+            if (args.from != rcRtf && args.to == rcRtf) {
+                // As the window saves a loaded text, but a paragraph at a time.
+                text_stream::ConvertPlainToRtf(*input, reading, output, writing,
+                                               EditorDefaultFont());
+            } else if (args.from == rcRtf || args.to == rcRtf) {
                 // Through a document, exactly as the window loads and saves.
                 QTextDocument document;
                 document.setDefaultFont(EditorDefaultFont());
