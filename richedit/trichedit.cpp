@@ -3,6 +3,7 @@
 #include "core/stream_error.h"
 #include "richedit/format_properties.h"
 #include "richedit/line_map.h"
+#include "richedit/plain_accessible.h"
 #include "richedit/plain_editor.h"
 #include "richedit/plain_text.h"
 #include "richedit/text_stream.h"
@@ -56,6 +57,7 @@ TRichEdit::~TRichEdit() = default;
 
 void TRichEdit::WatchDocument() {
     QTextDocument* doc = document();
+    plain_accessible::FormChanged(*this);
     connect(doc, &QTextDocument::contentsChange, this, [this](int, int, int) {
         if (!formatting_) emit Changed();
     });

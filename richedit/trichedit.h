@@ -46,6 +46,9 @@ public:
     bool IsPlain() const { return plain_ != nullptr; }
     // Moves a plain text into a rich document (the undo steps so far are let go).
     void UseRichDocument();
+    // The plain text's editor while the text is plain, else nullptr: for the accessibility
+    // interface, which reads and edits the text where it is.
+    TPlainEditor* PlainEditor() const { return plain_.get(); }
 
     // Stream load and save; both throw EStreamError on failure.
     bool PlainText = true;

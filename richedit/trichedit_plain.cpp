@@ -1,5 +1,6 @@
 // The text control's plain-text side: its events, its painting and the move between the plain
 // editor and a rich document.
+#include "richedit/plain_accessible.h"
 #include "richedit/plain_editor.h"
 #include "richedit/trichedit.h"
 
@@ -48,6 +49,7 @@ void TRichEdit::WatchPlainEditor() {
     connect(editor, &TPlainEditor::SelectionMoved, this, &TRichEdit::PlainSelectionMoved);
     connect(editor, &TPlainEditor::ModifiedChanged, this, &TRichEdit::ModifiedChanged);
     connect(editor, &TPlainEditor::UndoAvailable, this, &TRichEdit::NoteUndo);
+    plain_accessible::Watch(*this, *editor);
 }
 
 void TRichEdit::UseRichDocument() {
