@@ -235,7 +235,7 @@ class Bench:
         with open(os.path.join(session.work, f"{label}.log"), "ab") as log:
             start = now()
             proc = subprocess.Popen(program.argv + [path], env=env, cwd=session.work,
-                                    stdout=log, stderr=log)
+                                    stdout=log, stderr=log, start_new_session=True)
         load.add(proc.pid)
         try:
             yield self._window(program, proc, start), start, load
@@ -604,7 +604,17 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     signal.signal(signal.SIGHUP, lambda *_: sys.exit(129))
     work = tempfile.mkdtemp(prefix="beside-kate-")
-    session = Session(work)
+
+    def clean_up():
+        end_descendants()
+        shutil.rmtree(work, ignore_errors=True)
+
+    def server_lost():
+        print("The X server went away; ending everything.", file=sys.stderr, flush=True)
+        clean_up()
+
+    # Should the X server go, Xlib ends this process past any finally: clean up before.
+    session = Session(work, on_lost=server_lost)
     try:
         print(f"Making the texts ({args.size_mb} MB, 10 MB, one line of 10 MB) ...", flush=True)
         bench = Bench(session, make_texts(args.build, args.size_mb, work), args.shots)
@@ -646,8 +656,7 @@ def main():
                   + ", ".join(disturbed) + ": run again on a quiet machine.")
     finally:
         session.close()
-        end_descendants()
-        shutil.rmtree(work, ignore_errors=True)
+        clean_up()
 
 
 if __name__ == "__main__":

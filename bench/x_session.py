@@ -91,7 +91,8 @@ def rows_changed(a, b):
 class Display:
     """A connection to an X server for window geometry and screen contents."""
 
-    def __init__(self, name):
+    def __init__(self, name, on_lost=None):
+        """`on_lost` is called when the server goes away, just before Xlib ends the process."""
         self.x = x = ctypes.CDLL("libX11.so.6")
         x.XOpenDisplay.restype = ctypes.c_void_p
         x.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -109,6 +110,9 @@ class Display:
         handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
         self._handler = handler_type(lambda display, event: 0)
         x.XSetErrorHandler(self._handler)
+        io_handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)
+        self._io_handler = io_handler_type(lambda display: (on_lost and on_lost()) or 0)
+        x.XSetIOErrorHandler(self._io_handler)
         self.dpy = x.XOpenDisplay(name.encode())
         if not self.dpy:
             raise RuntimeError("cannot open display " + name)
@@ -155,15 +159,18 @@ class Display:
 
 
 def xdotool(*args, env):
-    return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True).stdout
+    return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True,
+                          start_new_session=True).stdout
 
 
 class Session:
     """A private X server (on a display number no one uses) with a window manager and a
-    session D-Bus, and a new home for every program started in it."""
+    session D-Bus, and a new home for every program started in it. Everything runs in sessions
+    of its own, so that Ctrl+C in a terminal reaches only the script, which then ends it all."""
 
-    def __init__(self, work):
+    def __init__(self, work, on_lost=None):
         self.work = work
+        self.on_lost = on_lost
         self.number = None
         self.display = None
         self.server = self.wm = self.bus = None
@@ -177,13 +184,14 @@ class Session:
                 continue
             server = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0",
                                        f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"],
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                      start_new_session=True)
             for _ in range(100):
                 if server.poll() is not None:  # another took the number meanwhile
                     break
                 if os.path.exists(f"/tmp/.X11-unix/X{number}"):
                     try:
-                        self.display = Display(f":{number}")
+                        self.display = Display(f":{number}", self.on_lost)
                         break
                     except RuntimeError:
                         pass
@@ -200,11 +208,13 @@ class Session:
         with open(rc, "w") as f:
             f.write(OPENBOX_RC)
         self.wm = subprocess.Popen(["openbox", "--config-file", rc, "--sm-disable"], env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   start_new_session=True)
         bus = os.path.join(self.work, "bus")
         self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
                                      "--address=unix:path=" + bus], env=self.env,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                    start_new_session=True)
         for _ in range(100):
             if os.path.exists(bus):
                 break
