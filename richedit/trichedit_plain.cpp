@@ -246,7 +246,7 @@ void TRichEdit::focusOutEvent(QFocusEvent* event) {
 void TRichEdit::timerEvent(QTimerEvent* event) {
     if (event->timerId() != blink_.timerId()) return QTextEdit::timerEvent(event);
     caretShown_ = !caretShown_;
-    viewport()->update();
+    viewport()->update(CaretRect().adjusted(-2, 0, 2, 0)); // only the caret's line is drawn again
 }
 
 // ---- Keys ----
