@@ -156,24 +156,15 @@ int TPlainEditor::ReplaceAll(const QString& what, const QString& with, bool matc
     return int(found.size());
 }
 
-void TPlainEditor::Undo() {
-    const bool wasModified = Modified(), couldUndo = CanUndo();
-    const int caret =
-        undo_.Undo(text_, [this](int position, const QString& removed, const QString& inserted) {
-            Applied(position, removed, inserted);
-        });
-    if (caret < 0) return;
-    anchor_ = position_ = std::clamp(caret, 0, Length());
-    emit SelectionMoved();
-    AfterEdit(wasModified, couldUndo);
-}
+void TPlainEditor::Undo() { Walk(true); }
+void TPlainEditor::Redo() { Walk(false); }
 
-void TPlainEditor::Redo() {
+void TPlainEditor::Walk(bool back) {
     const bool wasModified = Modified(), couldUndo = CanUndo();
-    const int caret =
-        undo_.Redo(text_, [this](int position, const QString& removed, const QString& inserted) {
-            Applied(position, removed, inserted);
-        });
+    const auto applied = [this](int position, const QString& removed, const QString& inserted) {
+        Applied(position, removed, inserted);
+    };
+    const int caret = back ? undo_.Undo(text_, applied) : undo_.Redo(text_, applied);
     if (caret < 0) return;
     anchor_ = position_ = std::clamp(caret, 0, Length());
     emit SelectionMoved();

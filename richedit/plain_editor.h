@@ -91,6 +91,7 @@ private:
     void Replace(int position, int length, QStringView text, bool typing);
     void Applied(int position, const QString& removed, QStringView inserted);
     void AfterEdit(bool wasModified, bool couldUndo);
+    void Walk(bool back); // an undo or a redo
     const std::vector<int>& Breaks(int textLine) const;
     int CountWrapped(int textLine) const;
     void Rewrap();

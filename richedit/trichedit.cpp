@@ -127,17 +127,7 @@ void TRichEdit::LoadText(QIODevice& stream, bool plainText, TConversion& convers
     fresh->setDocumentMargin(document()->documentMargin());
     text_stream::Load(*fresh, stream, plainText, conversion);
 
-    // The view deletes the document it made itself; an earlier load's is ours to delete.
-    QPointer<QTextDocument> previous = document();
-    fresh->setParent(this);
-    plain_.reset();
-    printCopy_.reset();
-    formatter_.reset();
-    blink_.stop();
-    setDocument(fresh.release());
-    if (previous && previous->parent() == this) delete previous;
-    WatchDocument();
-    ApplyFont();
+    ShowRichDocument(std::move(fresh));
     emit Changed();
     emit ModifiedChanged(Modified());
     NoteUndo();
@@ -158,6 +148,20 @@ void TRichEdit::SaveText(QIODevice& stream, bool plainText, TConversion& convers
         QTextCursor(&copy).insertText(plain_->Text().Text());
         text_stream::Save(copy, stream, false, conversion);
     } else text_stream::Save(*document(), stream, plainText, conversion);
+}
+
+// The view deletes the document it made itself; an earlier load's is ours to delete.
+void TRichEdit::ShowRichDocument(std::unique_ptr<QTextDocument> fresh) {
+    QPointer<QTextDocument> previous = document();
+    fresh->setParent(this);
+    plain_.reset();
+    printCopy_.reset();
+    formatter_.reset();
+    blink_.stop();
+    setDocument(fresh.release());
+    if (previous && previous->parent() == this) delete previous;
+    WatchDocument();
+    ApplyFont();
 }
 
 // ---- Text ----

@@ -214,6 +214,7 @@ private:
     void NoteSelection();
     void NoteUndo();
     void WatchDocument();
+    void ShowRichDocument(std::unique_ptr<QTextDocument> fresh); // in place of what is shown
     // The plain text's side (trichedit_plain.cpp).
     void UsePlainEditor();
     void WatchPlainEditor();

@@ -61,16 +61,7 @@ void TRichEdit::UseRichDocument() {
     const int firstLine = verticalScrollBar()->value();
     const bool hadUndo = plain_->CanUndo();
 
-    QPointer<QTextDocument> previous = document();
-    fresh->setParent(this);
-    plain_.reset();
-    printCopy_.reset();
-    formatter_.reset();
-    blink_.stop();
-    setDocument(fresh.release());
-    if (previous && previous->parent() == this) delete previous;
-    WatchDocument();
-    ApplyFont();
+    ShowRichDocument(std::move(fresh));
     QTextCursor c(document());
     c.setPosition(anchor);
     c.setPosition(position, QTextCursor::KeepAnchor);
