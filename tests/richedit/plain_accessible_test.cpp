@@ -1,6 +1,7 @@
 // What a screen reader learns of the text control on a plain text: the text, caret, selection
 // and geometry through the accessible interface, its edits, and the events of a user's keys.
 #include "codepage/tconv.h"
+#include "control_streams.h"
 #include "richedit/plain_accessible_events.h"
 #include "richedit/plain_editor.h"
 #include "richedit/plain_text_units.h"
@@ -84,10 +85,7 @@ protected:
     }
     ~PlainAccessibleTest() override { QAccessible::setActive(false); }
     void Load(const QByteArray& bytes) {
-        QByteArray data = bytes;
-        QBuffer stream(&data);
-        stream.open(QIODevice::ReadOnly);
-        edit.LoadFromStream(stream);
+        LoadBytes(edit, bytes);
         ASSERT_TRUE(edit.IsPlain());
         auto* events = edit.PlainEditor()->findChild<TPlainAccessibleEvents*>();
         ASSERT_NE(events, nullptr);

@@ -1,6 +1,7 @@
 // The text control on a plain text: what only the plain-text editor can get wrong, on texts
 // far larger than the screen.
 #include "codepage/tconv.h"
+#include "control_streams.h"
 #include "richedit/trichedit.h"
 
 #include <gtest/gtest.h>
@@ -25,19 +26,10 @@ protected:
         edit.setFocus();
     }
     void Load(const QByteArray& bytes) {
-        QByteArray data = bytes;
-        QBuffer stream(&data);
-        stream.open(QIODevice::ReadOnly);
-        edit.LoadFromStream(stream);
+        LoadBytes(edit, bytes);
         ASSERT_TRUE(edit.IsPlain());
     }
-    QByteArray Save() {
-        QByteArray data;
-        QBuffer stream(&data);
-        stream.open(QIODevice::WriteOnly);
-        edit.SaveToStream(stream);
-        return data;
-    }
+    QByteArray Save() { return SavedBytes(edit); }
     // Lines "line 0".."line n-1", each followed by CR LF.
     static QByteArray NumberedLines(int count) {
         QByteArray bytes;

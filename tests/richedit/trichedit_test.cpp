@@ -1,4 +1,5 @@
 #include "codepage/tconv.h"
+#include "control_streams.h"
 #include "core/stream_error.h"
 #include "richedit/trichedit.h"
 #include "tools/convert_command.h"
@@ -26,20 +27,11 @@ protected:
     }
     static bool Rich() { return GetParam(); }
     void Load(const QByteArray& bytes) {
-        QByteArray data = bytes;
-        QBuffer stream(&data);
-        stream.open(QIODevice::ReadOnly);
-        edit.LoadFromStream(stream);
+        LoadBytes(edit, bytes);
         if (Rich()) edit.UseRichDocument();
         ASSERT_EQ(edit.IsPlain(), edit.PlainText && !Rich());
     }
-    QByteArray Save() {
-        QByteArray data;
-        QBuffer stream(&data);
-        stream.open(QIODevice::WriteOnly);
-        edit.SaveToStream(stream);
-        return data;
-    }
+    QByteArray Save() { return SavedBytes(edit); }
     void Select(int start, int length) {
         edit.SetSelStart(start);
         edit.SetSelLength(length);
