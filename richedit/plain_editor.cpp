@@ -68,7 +68,11 @@ void TPlainEditor::Applied(int position, const QString& removed, QStringView ins
     // Without a line break gained or lost only the edited line wraps anew.
     const bool linesMoved = position < 0 || removed.contains(u'\n') || inserted.contains(u'\n');
     if (linesMoved) breaks_.clear();
-    else breaks_.erase(text_.LineOf(position));
+    else if (const auto found = breaks_.find(text_.LineOf(position));
+             found != breaks_.end() && Wrapped())
+        found->second =
+            Rewrapped(found->first, found->second, position - text_.LineStart(found->first),
+                      int(removed.size()), int(inserted.size()));
     // The long line's measures hold before the place of the change, if the line is still there.
     if (position < 0 || position <= lineXs_.start || removed.contains(u'\n') ||
         inserted.contains(u'\n') || position > lineXs_.start + lineXs_.length)
@@ -280,6 +284,47 @@ const std::vector<int>& TPlainEditor::Breaks(int textLine) const {
     if (found != breaks_.end()) return found->second;
     if (breaks_.size() > 4096) breaks_.clear();
     return breaks_[textLine] = WrapLine(text_.LineText(textLine), *widths_, wrapWidth_);
+}
+
+// Wrapping depends only on where the display line began, so a line is wrapped again from the
+// piece before the one edited, and only until a break falls where an old one stood after the edit.
+std::vector<int> TPlainEditor::Rewrapped(int line, const std::vector<int>& old, int column,
+                                         int removedLength, int insertedLength) const {
+    const int delta = insertedLength - removedLength;
+    const int editEnd = column + insertedLength;
+    const int lineStart = text_.LineStart(line);
+    const int length = text_.LineLength(line);
+    const int edited = int(std::upper_bound(old.begin(), old.end(), column) - old.begin());
+    const int first = std::max(0, edited - 1);
+    std::vector<int> fresh(old.begin(), old.begin() + first);
+    int start = first == 0 ? 0 : old[first - 1];
+    qreal x = 0;
+    int afterBlank = -1;
+    for (int i = start; i < length; ++i) {
+        const QChar c = text_.At(lineStart + i);
+        const bool blank = c == u' ' || c == u'\t';
+        const qreal next = widths_->Advance(QStringView(&c, 1), x);
+        if (!blank && next > wrapWidth_ && i > start) {
+            const int at = afterBlank > start ? afterBlank : i;
+            fresh.push_back(at);
+            if (at >= editEnd) {
+                const auto same = std::lower_bound(old.begin(), old.end(), at - delta);
+                if (same != old.end() && *same == at - delta) {
+                    for (auto rest = same + 1; rest != old.end(); ++rest)
+                        fresh.push_back(*rest + delta);
+                    return fresh;
+                }
+            }
+            start = at;
+            afterBlank = -1;
+            x = widths_->Advance(text_.Mid(lineStart + start, i - start));
+            --i;
+            continue;
+        }
+        x = next;
+        if (blank) afterBlank = i + 1;
+    }
+    return fresh;
 }
 
 int TPlainEditor::DisplayLineOf(int position) const {

@@ -94,6 +94,8 @@ private:
     void Walk(bool back); // an undo or a redo
     const std::vector<int>& Breaks(int textLine) const;
     int CountWrapped(int textLine) const;
+    std::vector<int> Rewrapped(int line, const std::vector<int>& old, int column, int removedLength,
+                               int insertedLength) const;
     void Rewrap();
     void MeasureWidest();
 

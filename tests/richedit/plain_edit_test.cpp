@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <random>
+
 namespace {
 
 class PlainEditTest : public ::testing::Test {
@@ -93,6 +95,32 @@ TEST_F(PlainEditTest, WrapToggledOnALargeText) {
     edit.SetWordWrap(false);
     EXPECT_EQ(edit.LineCount(), textLines);
     EXPECT_EQ(edit.LineFromChar(longStart + 600), 50000);
+}
+
+// A key in a long wrapped line wraps it again only near the key; the display lines are the
+// same as those of the same text wrapped from scratch.
+TEST_F(PlainEditTest, AWrappedLineEditedInPlacesWrapsAsAFreshOne) {
+    QByteArray line;
+    for (int i = 0; i < 3000; ++i) line += QByteArray(1 + i % 9, 'a' + i % 26) + ' ';
+    Load(line);
+    edit.SetWordWrap(true);
+    std::mt19937 random(7);
+    const char* typed[] = {"x", " ", "long-word-without-blanks", "\t", ""};
+    for (int round = 0; round < 60; ++round) {
+        const int at = int(random() % unsigned(edit.GetTextLen()));
+        edit.SetSelStart(at);
+        edit.SetSelLength(int(random() % 4));
+        edit.SetSelText(typed[random() % 5]);
+        static_cast<void>(edit.Line(edit.LineFromChar(at))); // wrapped as the view shows it
+    }
+    TRichEdit fresh;
+    fresh.resize(edit.size());
+    fresh.show();
+    fresh.SetText(edit.Text());
+    fresh.SetWordWrap(true);
+    ASSERT_EQ(edit.LineCount(), fresh.LineCount());
+    for (int i = 0; i < fresh.LineCount(); ++i)
+        ASSERT_EQ(edit.LineIndex(i), fresh.LineIndex(i)) << i;
 }
 
 // A line of a megabyte opens, shows its end after End, takes a key there and saves whole.
