@@ -16,14 +16,6 @@
 
 namespace {
 
-// A text from outside in the editor's form: '\n' for every line break.
-QString Lines(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    for (QChar& c : text)
-        if (c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
-    return text;
-}
-
 class TPlainAccessible : public QAccessibleWidget,
                          public QAccessibleTextInterface,
                          public QAccessibleEditableTextInterface {
@@ -226,7 +218,7 @@ public:
         if (!editor || Edit()->isReadOnly()) return;
         const int from = std::clamp(std::min(startOffset, endOffset), 0, editor->Length());
         const int to = std::clamp(std::max(startOffset, endOffset), from, editor->Length());
-        const QString lines = Lines(text);
+        const QString lines = PlainLines(text);
         if (from == to && lines.isEmpty()) return;
         const auto moved = [&](int position) {
             if (position <= from) return position;

@@ -10,6 +10,13 @@ int CountBreaks(QStringView text) { return int(text.count(u'\n')); }
 
 } // namespace
 
+QString PlainLines(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (QChar& c : text)
+        if (c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+    return text;
+}
+
 TPlainEditor::TPlainEditor() { SetFont(QFont(), 80); }
 
 void TPlainEditor::SetText(TPlainText text) {

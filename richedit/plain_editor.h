@@ -12,6 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+// A text from outside (the clipboard, a drop, an input method) in the editor's form: '\n' for
+// every line break.
+QString PlainLines(QString text);
+
 // The plain text behind the text control, with its selection, undo steps and the geometry of
 // its display lines. Positions count a line break as one character. Geometry is in the text's
 // own coordinates: x from the left edge of the text, display line n at y = n * LineHeight().

@@ -111,14 +111,7 @@ void TRichEdit::LoadFromStream(QIODevice& stream) {
 void TRichEdit::LoadText(QIODevice& stream, bool plainText, TConversion& conversion) {
     if (plainText) {
         if (plain_) plain_->ReleaseText();
-        TPlainText text = plain_text_stream::Load(stream, conversion);
-        if (!plain_) UsePlainEditor();
-        plain_->SetText(std::move(text));
-        verticalScrollBar()->setValue(0);
-        horizontalScrollBar()->setValue(0);
-        emit ModifiedChanged(Modified());
-        NoteUndo();
-        emit CopyAvailable(false);
+        ShowPlainText(plain_text_stream::Load(stream, conversion));
         return;
     }
     auto fresh = std::make_unique<QTextDocument>();
@@ -143,10 +136,7 @@ void TRichEdit::SaveText(QIODevice& stream, bool plainText, TConversion& convers
     if (plain_ && plainText) plain_text_stream::Save(plain_->Text(), stream, conversion);
     else if (plain_) {
         // A plain text saved as RTF goes through a rich document of its own.
-        QTextDocument copy;
-        copy.setDefaultFont(document()->defaultFont());
-        QTextCursor(&copy).insertText(plain_->Text().Text());
-        text_stream::Save(copy, stream, false, conversion);
+        text_stream::Save(*PlainCopy(), stream, false, conversion);
     } else text_stream::Save(*document(), stream, plainText, conversion);
 }
 
@@ -177,10 +167,17 @@ void TRichEdit::Clear() {
 }
 
 void TRichEdit::SetText(const QString& text) {
-    if (!plain_) UsePlainEditor();
     TPlainText::Builder builder;
     builder.Append(text);
-    plain_->SetText(builder.Finish());
+    ShowPlainText(builder.Finish());
+}
+
+// A new plain text in place of what is shown, from its start, unmodified and with nothing to undo.
+void TRichEdit::ShowPlainText(TPlainText text) {
+    if (!plain_) UsePlainEditor();
+    plain_->SetText(std::move(text));
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
     emit ModifiedChanged(Modified());
     NoteUndo();
     emit CopyAvailable(false);

@@ -17,6 +17,7 @@
 class QIODevice;
 class QTextBlockFormat;
 class TPlainEditor;
+class TPlainText;
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum class TNumberingStyle { nsNone, nsBullet };
@@ -215,6 +216,7 @@ private:
     void NoteUndo();
     void WatchDocument();
     void ShowRichDocument(std::unique_ptr<QTextDocument> fresh); // in place of what is shown
+    void ShowPlainText(TPlainText text);
     // The plain text's side (trichedit_plain.cpp).
     void UsePlainEditor();
     void WatchPlainEditor();

@@ -19,13 +19,6 @@ namespace {
 // A line longer than this is laid out only where it is in view.
 constexpr int kLongLine = 2000;
 
-QString LinesOf(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    for (QChar& c : text)
-        if (c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
-    return text;
-}
-
 } // namespace
 
 // ---- Switching between the plain editor and a rich document ----
@@ -415,7 +408,7 @@ void TRichEdit::PlainCopy(QClipboard::Mode mode) {
 void TRichEdit::PlainPaste(QClipboard::Mode mode) {
     const QString text = QGuiApplication::clipboard()->text(mode);
     if (text.isEmpty()) return;
-    plain_->Insert(LinesOf(text));
+    plain_->Insert(PlainLines(text));
     ScrollToCaret();
 }
 
@@ -436,7 +429,7 @@ void TRichEdit::dropEvent(QDropEvent* event) {
     if (!event->mimeData()->hasText() || isReadOnly()) return event->ignore();
     const int at = PlainPositionAt(event->position().toPoint());
     plain_->SetSelection(at, at);
-    plain_->Insert(LinesOf(event->mimeData()->text()));
+    plain_->Insert(PlainLines(event->mimeData()->text()));
     event->acceptProposedAction();
     setFocus();
 }
@@ -444,7 +437,7 @@ void TRichEdit::dropEvent(QDropEvent* event) {
 void TRichEdit::inputMethodEvent(QInputMethodEvent* event) {
     if (!plain_) return QTextEdit::inputMethodEvent(event);
     if (!event->commitString().isEmpty() && !isReadOnly()) {
-        plain_->Insert(LinesOf(event->commitString()), true);
+        plain_->Insert(PlainLines(event->commitString()), true);
         ScrollToCaret();
     }
     event->accept();

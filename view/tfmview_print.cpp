@@ -40,14 +40,18 @@ namespace {
 
 const QString kNoPrinter = QStringLiteral("Нет установленного принтера");
 
-// A copy of the document with every character black; the document itself is not touched.
-std::unique_ptr<QTextDocument> BlackCopy(const QTextDocument& document) {
-    std::unique_ptr<QTextDocument> copy(document.clone());
+// The document the printer gets when it is not the control's own: a plain text's copy, or a
+// copy with every character black (a plain text's copy is made black itself, not copied again).
+// The control's document is never touched.
+std::unique_ptr<QTextDocument> PrintedCopy(const TRichEdit& edit, bool black) {
+    std::unique_ptr<QTextDocument> copy = edit.PlainCopy();
+    if (!black) return copy;
+    if (!copy) copy.reset(edit.document()->clone());
     QTextCursor cursor(copy.get());
     cursor.select(QTextCursor::Document);
-    QTextCharFormat black;
-    black.setForeground(Qt::black);
-    cursor.mergeCharFormat(black);
+    QTextCharFormat blackFormat;
+    blackFormat.setForeground(Qt::black);
+    cursor.mergeCharFormat(blackFormat);
     return copy;
 }
 
@@ -175,11 +179,8 @@ void TfmView::sbPrintClick() {
         printer.SetTitle(Doc().CurrentFile);
         BeforePrint();
         printer.RequireRoomForText();
-        const std::unique_ptr<QTextDocument> plain = RichEdit1->PlainCopy();
-        const QTextDocument& shown = plain ? *plain : *RichEdit1->document();
-        std::unique_ptr<QTextDocument> black;
-        if (BlackWhite) black = BlackCopy(shown);
-        TDocumentText text(black ? *black : shown);
+        const std::unique_ptr<QTextDocument> copy = PrintedCopy(*RichEdit1, BlackWhite);
+        TDocumentText text(copy ? *copy : *RichEdit1->document());
         RunPrintJob(dialogs_, this, *print_->service, Doc().CurrentFile,
                     [&] { printer.Print(text, 1); });
     } catch (const EPrinter& e) {
@@ -197,11 +198,8 @@ void TfmView::mPreviewClick() {
         printer.SetTitle(Doc().CurrentFile);
         BeforePrint();
         printer.RequireRoomForText();
-        const std::unique_ptr<QTextDocument> plain = RichEdit1->PlainCopy();
-        const QTextDocument& shown = plain ? *plain : *RichEdit1->document();
-        std::unique_ptr<QTextDocument> black;
-        if (BlackWhite) black = BlackCopy(shown);
-        TDocumentText text(black ? *black : shown);
+        const std::unique_ptr<QTextDocument> copy = PrintedCopy(*RichEdit1, BlackWhite);
+        TDocumentText text(copy ? *copy : *RichEdit1->document());
         TPreviewHooks hooks;
         hooks.show = PreviewShown;
         hooks.tell = [this](const QString& message) {
